@@ -1,0 +1,142 @@
+#include "engine/Modulation.h"
+#include "engine/TesselAudioProcessor.h"
+
+using namespace vorzel;
+
+void TesselAudioProcessor::handleMidiMessage (const juce::MidiMessage& message)
+{
+    if (message.isNoteOn())
+        handleNoteOn (message.getNoteNumber(), message.getVelocity());
+    else if (message.isNoteOff (true))
+        handleNoteOff (message.getNoteNumber());
+    else if (message.isAllNotesOff() || message.isAllSoundOff())
+        killAllVoices();
+}
+
+void TesselAudioProcessor::handleNoteOn (int note, int velocityByte)
+{
+    const bool mono = param (Param::mono) > 0.5f;
+    int voiceIndex = 0;
+    double carried = 0.0;
+
+    if (mono)
+    {
+        carried = voices[0].scanPosition;
+        for (size_t i = 1; i < voices.size(); ++i)
+            voices[i].active = false;
+    }
+    else
+    {
+        voiceIndex = chooseVoice();
+        for (const auto& v : voices)
+        {
+            if (v.active)
+            {
+                carried = v.scanPosition; // searched before the chosen voice is set up
+                break;
+            }
+        }
+    }
+
+    startVoice (voiceIndex, note, velocityByte, mono, carried);
+    lastNoteFrequency = noteFrequency (note);
+}
+
+int TesselAudioProcessor::chooseVoice() const
+{
+    for (int i = 0; i < numVoices; ++i)
+        if (! voices[static_cast<size_t> (i)].active)
+            return i;
+
+    int best = -1;
+    float bestLevel = 2.0f;
+    for (int i = 0; i < numVoices; ++i)
+    {
+        const auto& env = voices[static_cast<size_t> (i)].ampEnvA;
+        if (env.stage == EnvelopeStage::Release && env.level < bestLevel)
+        {
+            bestLevel = env.level;
+            best = i;
+        }
+    }
+
+    return best >= 0 ? best : 0;
+}
+
+void TesselAudioProcessor::startVoice (int voiceIndex, int note, int velocityByte, bool mono, double carriedPosition)
+{
+    auto& v = voices[static_cast<size_t> (voiceIndex)];
+
+    v.note = note;
+    v.active = true;
+    v.phaseA = 0.0;
+    v.phaseB = 0.0;
+    v.ampEnvA = { EnvelopeStage::Attack, 0.0f };
+    v.ampEnvB = { EnvelopeStage::Attack, 0.0f };
+    v.filterEnv = { EnvelopeStage::Attack, 0.0f };
+    v.pitchEnvLevel = 1.0f;
+    v.pitchEnvDone = false;
+    v.velocity = static_cast<float> (velocityByte) / 127.0f;
+    v.scanPosition = param (Param::evoPhaseCarry) > 0.5f ? static_cast<double> (static_cast<float> (carriedPosition)) : 0.0;
+    v.scanDirection = 1;
+    v.scanHeld = false;
+    v.jumpOffset = 0.0f;
+    v.velocityOffset = param (Param::velToFrame) > 0.5f ? v.velocity : 0.0f;
+    v.targetHz = noteFrequency (note);
+
+    if (mono && lastNoteFrequency > 0.0 && param (Param::glide) > 0.001f)
+    {
+        v.glideStartHz = lastNoteFrequency;
+        v.glideProgress = 0.0f;
+    }
+    else
+    {
+        v.glideStartHz = v.targetHz;
+        v.glideProgress = 1.0f;
+    }
+
+    const auto idx = static_cast<size_t> (voiceIndex);
+    evoLfoPhases[idx] = (note % 16) * 0.0625;
+    posLfoPhases[idx] = ((7 * note) % 16) * 0.0625;
+    // The voice's filter state carries over from its previous note.
+}
+
+void TesselAudioProcessor::handleNoteOff (int note)
+{
+    for (auto& v : voices)
+    {
+        if (v.active && v.note == note && v.ampEnvA.stage != EnvelopeStage::Release)
+        {
+            v.ampEnvA.stage = EnvelopeStage::Release;
+            v.ampEnvB.stage = EnvelopeStage::Release;
+            v.filterEnv.stage = EnvelopeStage::Release;
+        }
+    }
+}
+
+void TesselAudioProcessor::killAllVoices()
+{
+    for (auto& v : voices)
+    {
+        v.active = false;
+        v.ampEnvA.stage = EnvelopeStage::Idle;
+    }
+}
+
+void TesselAudioProcessor::resetVoices()
+{
+    for (auto& v : voices)
+    {
+        v.active = false;
+        v.ampEnvA = { EnvelopeStage::Idle, 0.0f };
+        v.filterEnv = { EnvelopeStage::Idle, 0.0f };
+        v.phaseA = 0.0;
+        v.phaseB = 0.0;
+        v.scanPosition = 0.0;
+        v.scanDirection = 1;
+        v.scanHeld = false;
+        v.jumpOffset = 0.0f;
+    }
+    evoLfoPhases.fill (0.0);
+    posLfoPhases.fill (0.0);
+}

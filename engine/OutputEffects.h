@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <cstdint>
+
+namespace vorzel
+{
+
+/** Stereo chorus: two 4096-sample delay lines read at delays swinging in opposite directions. */
+struct Chorus
+{
+    static constexpr int lineLength = 4096;
+
+    std::array<float, lineLength> chorusBufferL {};
+    std::array<float, lineLength> chorusBufferR {};
+    std::int32_t chorusWritePos = 0;
+    double chorusPhase = 0.0;
+
+    /** Clears both lines and resets the write position and LFO phase. */
+    void clear() noexcept;
+
+    /** Adds the delayed signal at half level to left and right, in place. */
+    void processChorus (float* left, float* right, int numSamples, float rate, float depth, double sampleRate) noexcept;
+};
+
+/** Reverb settings for the framework reverb from the three reverb controls. */
+juce::Reverb::Parameters makeReverbParameters (float size, float damping, float wet) noexcept;
+
+} // namespace vorzel

@@ -1,0 +1,150 @@
+#include "engine/SafeXml.h"
+#include "engine/TesselAudioProcessor.h"
+#include "engine/UserFolders.h"
+
+#include <cmath>
+
+using namespace vorzel;
+
+namespace
+{
+constexpr const char* stateTag = "VorzelState";
+constexpr juce::int64 maxPresetFileBytes = 16 * 1024 * 1024; // a preset is a few kilobytes
+
+/** A parameter tree from outside is usable when every PARAM value it gives is a finite number. */
+bool parameterValuesAreFinite (const juce::ValueTree& tree)
+{
+    for (const auto& child : tree)
+    {
+        if (! child.hasType ("PARAM") || ! child.hasProperty ("value"))
+            continue;
+
+        const auto text = child.getProperty ("value").toString().trim();
+        const auto value = text.getDoubleValue();
+        if (text.isEmpty() || ! std::isfinite (value) || text.containsIgnoreCase ("nan") || text.containsIgnoreCase ("inf"))
+            return false;
+    }
+    return true;
+}
+
+void reloadSlot (TesselAudioProcessor& processor, const juce::String& path, int cycleSize, int slot)
+{
+    if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
+        return;
+
+    const juce::File file (path);
+    if (file.existsAsFile())
+        processor.loadWavetable (file, cycleSize, slot);
+}
+} // namespace
+
+std::unique_ptr<juce::XmlElement> TesselAudioProcessor::createStateXml (juce::AudioProcessorValueTreeState& tree,
+                                                                        int activeSlotValue,
+                                                                        const juce::String& pathA,
+                                                                        int cycleSizeA,
+                                                                        const juce::String& pathB,
+                                                                        int cycleSizeB)
+{
+    auto root = std::make_unique<juce::XmlElement> (stateTag);
+
+    if (auto params = tree.copyState().createXml())
+        root->addChildElement (params.release());
+
+    root->setAttribute ("activeSlot", activeSlotValue);
+    root->setAttribute ("pathA", pathA);
+    root->setAttribute ("cycleSizeA", cycleSizeA);
+    root->setAttribute ("pathB", pathB);
+    root->setAttribute ("cycleSizeB", cycleSizeB);
+    return root;
+}
+
+void TesselAudioProcessor::gatherState (juce::String& pathA, int& cycleA, juce::String& pathB, int& cycleB) const
+{
+    {
+        const auto& s = wavetableSlots[0];
+        const juce::ScopedLock sl (s.lock);
+        pathA = s.filePath;
+        cycleA = s.cycleSize.load();
+    }
+    {
+        const auto& s = wavetableSlots[1];
+        const juce::ScopedLock sl (s.lock);
+        pathB = s.filePath;
+        cycleB = s.cycleSize.load();
+    }
+}
+
+void TesselAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    juce::String pathA, pathB;
+    int cycleA = 0, cycleB = 0;
+    gatherState (pathA, cycleA, pathB, cycleB);
+
+    const auto xml = createStateXml (apvts, activeSlot.load(), pathA, cycleA, pathB, cycleB);
+    copyXmlToBinary (*xml, destData);
+}
+
+void TesselAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (const auto xml = parseStateBlob (data, sizeInBytes))
+        restoreStateFromXml (*xml); // host state is accepted whatever its root tag
+}
+
+bool TesselAudioProcessor::restoreStateFromXml (const juce::XmlElement& root)
+{
+    juce::ValueTree newParameters;
+    if (const auto* first = root.getFirstChildElement())
+        newParameters = juce::ValueTree::fromXml (*first);
+
+    if (newParameters.isValid() && ! parameterValuesAreFinite (newParameters))
+        return false; // a value that is no number would reach the sound: refuse the whole state
+
+    if (newParameters.isValid())
+        apvts.replaceState (newParameters);
+
+    syncEvolutionPoints();
+    activeSlot.store (root.getIntAttribute ("activeSlot", 0));
+
+    const auto pathA = root.getStringAttribute ("pathA");
+    const int cycleSizeA = root.getIntAttribute ("cycleSizeA", 2048);
+    const auto pathB = root.getStringAttribute ("pathB");
+    const int cycleSizeB = root.getIntAttribute ("cycleSizeB", 2048);
+
+    reloadSlot (*this, pathA, cycleSizeA, 0);
+    reloadSlot (*this, pathB, cycleSizeB, 1);
+    return true;
+}
+
+bool TesselAudioProcessor::savePresetFile (const juce::File& file)
+{
+    juce::String pathA, pathB;
+    int cycleA = 0, cycleB = 0;
+    gatherState (pathA, cycleA, pathB, cycleB);
+
+    const auto xml = createStateXml (apvts, activeSlot.load(), pathA, cycleA <= 0 ? 2048 : cycleA, pathB, cycleB <= 0 ? 2048 : cycleB);
+
+    // Written to a temporary file beside the target and moved into place, so a failed write keeps the old preset.
+    return xml->writeTo (file);
+}
+
+bool TesselAudioProcessor::loadPresetFile (const juce::File& file)
+{
+    if (! file.existsAsFile() || file.getSize() > maxPresetFileBytes)
+        return false;
+
+    const auto xml = parseUntrustedXml (file.loadFileAsString());
+    if (xml == nullptr || xml->getTagName() != stateTag)
+        return false;
+
+    return restoreStateFromXml (*xml);
+}
+
+juce::File TesselAudioProcessor::getPresetFolder()
+{
+    const auto documents = getUserDocumentsFolder();
+    if (documents == juce::File())
+        return {};
+
+    const auto presets = documents.getChildFile ("Vorsel Presets");
+    return presets.isDirectory() ? presets : documents;
+}

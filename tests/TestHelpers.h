@@ -1,0 +1,123 @@
+#pragma once
+
+#include "engine/TesselAudioProcessor.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <functional>
+#include <vector>
+
+namespace vorzel::test
+{
+
+/** A folder under the system temp directory, deleted with the object. */
+struct TempFolder
+{
+    TempFolder()
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                      .getNonexistentChildFile ("vorzel-test", "", false))
+    {
+        folder.createDirectory();
+    }
+    ~TempFolder() { folder.deleteRecursively(); }
+    juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
+
+    juce::File folder;
+};
+
+/** Writes a WAV file with the given channels (each the same length). */
+inline bool writeWav (const juce::File& file, const std::vector<std::vector<float>>& channels, int bitsPerSample = 16,
+                      double sampleRate = 44100.0)
+{
+    file.deleteFile();
+    const int numChannels = static_cast<int> (channels.size());
+    const int n = numChannels > 0 ? static_cast<int> (channels[0].size()) : 0;
+    juce::AudioBuffer<float> buffer (juce::jmax (1, numChannels), n);
+    buffer.clear();
+    for (int c = 0; c < numChannels; ++c)
+        for (int i = 0; i < n; ++i)
+            buffer.setSample (c, i, channels[static_cast<size_t> (c)][static_cast<size_t> (i)]);
+
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::OutputStream> stream = std::make_unique<juce::FileOutputStream> (file);
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        wav.createWriterFor (stream.get(), sampleRate, static_cast<unsigned int> (juce::jmax (1, numChannels)), bitsPerSample, {}, 0));
+    if (writer == nullptr)
+        return false;
+    stream.release(); // the writer owns the stream now
+    return writer->writeFromAudioSampleBuffer (buffer, 0, n);
+}
+
+/** Samples of a function of the sample index. */
+inline std::vector<float> makeSamples (int n, const std::function<float (int)>& f)
+{
+    std::vector<float> v (static_cast<size_t> (n));
+    for (int i = 0; i < n; ++i)
+        v[static_cast<size_t> (i)] = f (i);
+    return v;
+}
+
+/** One cycle of a sine per `cycle` samples, repeated for `frames` frames. */
+inline std::vector<float> sineTable (int cycle, int frames, float amplitude = 0.9f)
+{
+    return makeSamples (cycle * frames, [=] (int i)
+                        { return amplitude * static_cast<float> (std::sin (6.283185307179586 * (i % cycle) / cycle)); });
+}
+
+/** Sets a parameter to a plain value, as a host would. */
+inline void setParam (TesselAudioProcessor& p, const juce::String& id, float plainValue)
+{
+    auto* param = p.apvts.getParameter (id);
+    jassert (param != nullptr);
+    param->setValueNotifyingHost (param->convertTo0to1 (plainValue));
+}
+
+/** Renders blocks of `blockSize` into one long stereo buffer; `midiAt` supplies events per block index. */
+inline juce::AudioBuffer<float> render (TesselAudioProcessor& p, int numSamples, int blockSize = 512,
+                                        const std::function<void (int, juce::MidiBuffer&)>& midiAt = {})
+{
+    juce::AudioBuffer<float> out (2, numSamples);
+    out.clear();
+    juce::AudioBuffer<float> block (2, blockSize);
+    int blockIndex = 0;
+    for (int start = 0; start < numSamples; start += blockSize, ++blockIndex)
+    {
+        const int n = juce::jmin (blockSize, numSamples - start);
+        block.setSize (2, n, false, false, true);
+        juce::MidiBuffer midi;
+        if (midiAt)
+            midiAt (blockIndex, midi);
+        p.processBlock (block, midi);
+        for (int c = 0; c < 2; ++c)
+            out.copyFrom (c, start, block, c, 0, n);
+    }
+    return out;
+}
+
+inline juce::MidiBuffer noteOn (int note, int velocity = 100)
+{
+    juce::MidiBuffer m;
+    m.addEvent (juce::MidiMessage::noteOn (1, note, static_cast<juce::uint8> (velocity)), 0);
+    return m;
+}
+
+/** Estimated fundamental from upward zero crossings, in Hz. */
+inline double zeroCrossingFrequency (const float* x, int n, double sampleRate)
+{
+    int first = -1, last = -1, count = 0;
+    for (int i = 1; i < n; ++i)
+    {
+        if (x[i - 1] <= 0.0f && x[i] > 0.0f)
+        {
+            if (first < 0)
+                first = i;
+            last = i;
+            ++count;
+        }
+    }
+    if (count < 2)
+        return 0.0;
+    return (count - 1) * sampleRate / (last - first);
+}
+
+} // namespace vorzel::test
