@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Starts the Windows standalone Vorzel.exe under Wine on a virtual display, waits for its window "Vorzel", checks a
+# screenshot of it for the editor's colours, closes the window the way a user does (WM_CLOSE) and wants the app
+# to end by itself with exit code 0.
+# Usage: standalone-under-wine.sh <wine prefix> <Vorzel.exe> <generic|editor> [screenshot.png]
+set -euo pipefail
+prefix="$1"
+exe="$2"
+colours="$3"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+. "$here/wine-session.sh"
+
+for tool in xdotool import convert python3; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
+done
+[ -f "$exe" ] || { echo "FAIL: $exe is not built" >&2; exit 1; }
+[ -f "$prefix/system.reg" ] || { echo "FAIL: no Wine prefix in $prefix" >&2; exit 1; }
+
+work="$(mktemp -d)"
+shot="${4:-$work/standalone.png}"
+cleanup() {
+    [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null || true
+    end_wine_session
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+wine_session "$prefix"
+wine "$exe" >"$work/app.log" 2>&1 &
+APP_PID=$!
+
+window=""
+for i in $(seq 1 300); do
+    window="$(xdotool search --onlyvisible --name '^Vorzel$' 2>/dev/null | head -n 1 || true)"
+    [ -n "$window" ] && break
+    kill -0 "$APP_PID" 2>/dev/null || { echo "FAIL: the app exited early"; cat "$work/app.log"; exit 1; }
+    sleep 0.2
+done
+[ -n "$window" ] || { echo "FAIL: no window named Vorzel appeared"; cat "$work/app.log"; exit 1; }
+echo "window $window: \"$(xdotool getwindowname "$window")\", $(xdotool getwindowgeometry "$window" | tail -n 1 | xargs)"
+
+sleep 2 # let it paint
+import -window "$window" "$shot"
+echo "screenshot: $shot"
+convert "$shot" -depth 8 ppm:- | python3 "$here/screenshot_colours.py" "$colours" \
+    || { echo "FAIL: the screenshot does not show the expected colours"; exit 1; }
+
+# WM_CLOSE to the app's top-level windows, as the window's close button sends it.
+wine taskkill /im "$(basename "$exe")" >"$work/taskkill.log" 2>&1 || true
+status=""
+for i in $(seq 1 150); do
+    if ! kill -0 "$APP_PID" 2>/dev/null; then
+        set +e; wait "$APP_PID"; status=$?; set -e
+        break
+    fi
+    sleep 0.2
+done
+if [ -z "$status" ]; then
+    echo "FAIL: the app did not quit after its window was closed"
+    cat "$work/taskkill.log" "$work/app.log"
+    exit 1
+fi
+APP_PID=""
+if [ "$status" -ne 0 ] || grep -qiE 'unhandled exception|page fault|backtrace' "$work/app.log"; then
+    echo "FAIL: the app ended with exit code $status"
+    cat "$work/app.log"
+    exit 1
+fi
+echo "PASS: the window closed and the app ended with exit code 0"
