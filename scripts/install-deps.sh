@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, running and testing Vorzel needs.
+# Usage: install-deps.sh [--windows]
 # Idempotent: returns quickly when everything is already installed. Needs root (or sudo).
 set -euo pipefail
 
@@ -13,6 +14,16 @@ packages=(
     # headless rendering and a virtual display for the app
     fonts-dejavu-core xvfb xauth x11-utils xdotool imagemagick
 )
+
+# --windows: also the Windows cross build and its checks under Wine (scripts/windows/)
+if [ "${1:-}" = "--windows" ]; then
+    packages+=(
+        g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
+        # Debian's sources of libpng and libjpeg-turbo, fetched with apt-get source and built for MinGW
+        dpkg-dev debian-archive-keyring
+        wine wine64 python3
+    )
+fi
 
 missing=()
 for p in "${packages[@]}"; do
