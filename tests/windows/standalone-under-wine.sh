@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts the Windows standalone Vorzel.exe under Wine on a virtual display, waits for its window "Vorzel", checks a
-# screenshot of it for the editor's colours, closes the window the way a user does (WM_CLOSE) and wants the app
+# screenshot of it for the editor's colours, closes the window the way a user does (close button) and wants the app
 # to end by itself with exit code 0.
 # Usage: standalone-under-wine.sh <wine prefix> <Vorzel.exe> <generic|editor> [screenshot.png]
 set -euo pipefail
@@ -45,8 +45,8 @@ echo "screenshot: $shot"
 convert "$shot" -depth 8 ppm:- | python3 "$here/screenshot_colours.py" "$colours" \
     || { echo "FAIL: the screenshot does not show the expected colours"; exit 1; }
 
-# WM_CLOSE to the app's top-level windows, as the window's close button sends it.
-wine taskkill /im "$(basename "$exe")" >"$work/taskkill.log" 2>&1 || true
+# The close request a window manager's close button sends; Wine turns it into the window's SC_CLOSE.
+python3 "$here/close_window.py" "$window" >"$work/close.log" 2>&1 || { cat "$work/close.log"; exit 1; }
 status=""
 for i in $(seq 1 150); do
     if ! kill -0 "$APP_PID" 2>/dev/null; then
@@ -57,7 +57,7 @@ for i in $(seq 1 150); do
 done
 if [ -z "$status" ]; then
     echo "FAIL: the app did not quit after its window was closed"
-    cat "$work/taskkill.log" "$work/app.log"
+    cat "$work/close.log" "$work/app.log"
     exit 1
 fi
 APP_PID=""
