@@ -75,18 +75,13 @@ cmake -S "$jpeg_src" -B "$deps/build-jpeg" "${cross[@]}" \
 cmake --build "$deps/build-jpeg" --target jpeg-static -j "$jobs"
 cp "$deps/build-jpeg/libjpeg.a" "$prefix/lib/"
 cp "$jpeg_src"/{jpeglib.h,jmorecfg.h,jerror.h,jpegint.h} "$deps/build-jpeg/jconfig.h" "$prefix/include/"
-# Code that defines JPEG_INTERNALS (the framework's JPEG reader) includes jpegint.h; and the framework declares
-# libjpeg's `boolean` itself only for MSVC and Clang. Windows headers may already have declared it (rpcndr.h),
-# in which case jmorecfg.h skips it: declare it here with the type the library was built with.
-cat >>"$prefix/include/jconfig.h" <<'EOF'
-
-/* MinGW: libjpeg's boolean, as jmorecfg.h defines it for Windows (unsigned char), declared even when
-   rpcndr.h was read first, so code including jpeglib.h inside a namespace still finds it there. */
-#if defined(__MINGW32__) && !defined(HAVE_BOOLEAN)
-typedef unsigned char boolean;
-#define HAVE_BOOLEAN
-#endif
-EOF
+# Code that defines JPEG_INTERNALS (the framework's JPEG reader) includes jpegint.h. The framework includes
+# jpeglib.h inside a namespace and then names `boolean` there; it declares it itself only for MSVC and Clang, and
+# jconfig.h skips it once Windows' rpcndr.h has declared it globally. For C++ on MinGW it is declared again (the
+# same unsigned char, so it matches the library) wherever jpeglib.h is included.
+grep -q '^#ifndef __RPCNDR_H__' "$prefix/include/jconfig.h" || { echo "build-deps: unexpected jconfig.h" >&2; exit 1; }
+sed -i 's|^#ifndef __RPCNDR_H__ .*|#if !defined(__RPCNDR_H__) \|\| (defined(__MINGW32__) \&\& defined(__cplusplus))|' \
+    "$prefix/include/jconfig.h"
 
 # --- libpng: static library against MinGW's static zlib -----------------------------------------------------------
 cmake -S "$png_src" -B "$deps/build-png" "${cross[@]}" \
