@@ -96,9 +96,13 @@ TEST (WindowsUserFolders, PresetFolderIsVorselPresetsOnlyWhileThatFolderExists)
         SCOPED_TRACE (c.name);
         presets.deleteRecursively();
         if (c.put == Put::folder)
+        {
             ASSERT_TRUE (presets.createDirectory().wasOk());
+        }
         if (c.put == Put::plainFile)
+        {
             ASSERT_TRUE (presets.replaceWithText ("not a folder"));
+        }
 
         EXPECT_EQ (TesselAudioProcessor::getPresetFolder(), c.expected);
         // Looking never creates the folder, nor turns the file into one.
