@@ -25,14 +25,8 @@ start_xvfb
 HOME="$home" "$app" >"$home/app.log" 2>&1 &
 APP_PID=$!
 
-window=""
-for i in $(seq 1 100); do
-    window="$(xdotool search --name '^Vorzel$' 2>/dev/null | head -n 1 || true)"
-    [ -n "$window" ] && break
-    kill -0 "$APP_PID" 2>/dev/null || { echo "FAIL: the app exited early"; cat "$home/app.log"; exit 1; }
-    sleep 0.2
-done
-[ -n "$window" ] || { echo "FAIL: no window named Vorzel appeared"; cat "$home/app.log"; exit 1; }
+wait_for_window Vorzel "$APP_PID" "$home/app.log" 20
+window="$WINDOW"
 echo "window $window: $(xdotool getwindowname "$window")"
 
 if [ -n "$shot" ]; then

@@ -29,14 +29,8 @@ wine_session "$prefix"
 wine "$exe" >"$work/app.log" 2>&1 &
 APP_PID=$!
 
-window=""
-for i in $(seq 1 300); do
-    window="$(xdotool search --onlyvisible --name '^Vorzel$' 2>/dev/null | head -n 1 || true)"
-    [ -n "$window" ] && break
-    kill -0 "$APP_PID" 2>/dev/null || { echo "FAIL: the app exited early"; cat "$work/app.log"; exit 1; }
-    sleep 0.2
-done
-[ -n "$window" ] || { echo "FAIL: no window named Vorzel appeared"; cat "$work/app.log"; exit 1; }
+wait_for_window Vorzel "$APP_PID" "$work/app.log" 60
+window="$WINDOW"
 echo "window $window: \"$(xdotool getwindowname "$window")\", $(xdotool getwindowgeometry "$window" | tail -n 1 | xargs)"
 
 sleep 2 # let it paint
