@@ -101,6 +101,9 @@ public:
     // Read-outs for tests and tools
     double getCurrentSampleRate() const noexcept { return currentSampleRate; }
     float getFilterLfoValue() const noexcept { return filterLfoValue; }
+    double getEvoLfoPhase (int voice) const noexcept { return evoLfoPhases[static_cast<size_t> (voice)]; }
+    double getPosLfoPhase (int voice) const noexcept { return posLfoPhases[static_cast<size_t> (voice)]; }
+    double getPitchLfoPhase() const noexcept { return pitchLfoPhase; }
     const vorzel::LowpassCascade& getGlobalFilter() const noexcept { return globalFilter; }
     float getParamValue (vorzel::Param p) const noexcept { return params[static_cast<size_t> (p)]->load(); }
 
