@@ -186,8 +186,8 @@ void TesselAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
             busR += (2.0f * random.uniform() - 1.0f) * noiseLevel * 0.25f;
         }
 
-        busL = 0.3f * busL / (std::abs (0.3f * busL) + 1.0f);
-        busR = 0.3f * busR / (std::abs (0.3f * busR) + 1.0f);
+        busL = softClip (busL);
+        busR = softClip (busR);
 
         if (vp.filterPerVoice < 0.5f)
         {

@@ -5,6 +5,7 @@
 #include "engine/Parameters.h"
 #include "engine/Random.h"
 #include "engine/Voice.h"
+#include "engine/VoiceMix.h"
 #include "engine/WavetableSlot.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -17,11 +18,6 @@ namespace vorzel
 {
 /** Per-sample parameter values that the voices read; filled once per output sample. */
 struct VoiceParams;
-struct StereoSample
-{
-    float left = 0.0f;
-    float right = 0.0f;
-};
 } // namespace vorzel
 
 /** The synthesizer engine: parameters, voices, wavetables, curves, filter, effects, state. */
