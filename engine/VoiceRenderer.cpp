@@ -1,3 +1,4 @@
+#include "engine/FilterSection.h"
 #include "engine/Modulation.h"
 #include "engine/ScanAndCurve.h"
 #include "engine/TesselAudioProcessor.h"
@@ -121,13 +122,8 @@ StereoSample TesselAudioProcessor::renderVoice (Voice& v, int voiceIndex, double
 
     if (p.filterPerVoice > 0.5f)
     {
-        const float e = p.filterLFODep * filterLfoValue * 3.0f + p.filterEnvAmt * v.filterEnv.level * 6.0f;
-        float f = std::pow (2.0f, e) * ((v.velocity * 0.7f + 0.3f) * p.filterFreq);
-        if (f < 20.0f)
-            f = 20.0f;
-        else
-            f = std::min (f, 20000.0f);
-
+        const float octaves = cutoffOctaves (p.filterLFODep, filterLfoValue, p.filterEnvAmt, v.filterEnv.level);
+        const float f = voiceCutoff (octaves, v.velocity, p.filterFreq);
         setLowpass (v.filter, f, std::max (p.filterQ, 0.1f), sampleRate);
         out.left = processLeft (v.filter, out.left);
         out.right = processRight (v.filter, out.right);
