@@ -165,6 +165,9 @@ void TesselAudioProcessorEditor::setUpWavetableStrip (int slot)
     fileNameLabel.setColour (juce::Label::textColourId, juce::Colour (slot == 1 ? 0x886EC6FFu : 0x88FF6EC7u));
     fileNameLabel.setJustificationType (juce::Justification::centredLeft);
     addAndMakeVisible (fileNameLabel);
+
+    // A window opened on a processor that already holds a table names that table, not "No file loaded".
+    showSlot (slot);
 }
 
 //==============================================================================

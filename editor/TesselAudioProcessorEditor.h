@@ -58,6 +58,7 @@ private:
     void setUpTopBar();
     void setUpToggles();
     void setUpWavetableStrip (int slot);
+    /** Shows in the slot's strip what the slot holds: its file name and cycle size, or "No file loaded". */
     void showSlot (int slot);
 
     TesselAudioProcessor& audioProcessor;

@@ -187,3 +187,20 @@ TEST_F (FileActionFixture, LoadedPresetShowsWhatTheSlotsHoldAfterwards)
     editor.loadPresetChosen (temp.file ("gone.vorsl"));
     EXPECT_EQ (editor.getPresetNameLabel().getText(), "onlyA");
 }
+
+TEST (EditorStrips, ANewEditorNamesTheTablesTheProcessorAlreadyHolds)
+{
+    TempFolder temp;
+    const auto file = temp.file ("held.wav");
+    ASSERT_TRUE (writeWav (file, { sineTable (512, 4) }));
+
+    TesselAudioProcessor processor;
+    ASSERT_TRUE (processor.loadWavetable (file, 512, 1));
+
+    TesselAudioProcessorEditor editor (processor);
+    EXPECT_EQ (editor.getFileNameLabel (0).getText(), "No file loaded");
+    EXPECT_EQ (editor.getFileNameLabel (1).getText(), "held");
+    EXPECT_EQ (editor.getCycleSizeEditor (0).getText(), "2048");
+    EXPECT_EQ (editor.getCycleSizeEditor (1).getText(), "512");
+    EXPECT_EQ (editor.getPresetNameLabel().getText(), "- init -");
+}
