@@ -8,23 +8,14 @@ app="$1"
 shot="$2"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 . "$here/../tests/scripts/xvfb-session.sh"
+. "$here/../tests/scripts/app-session.sh"
 
-for tool in xdotool xdpyinfo import python3; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
-done
-[ -x "$app" ] || { echo "FAIL: $app is not built" >&2; exit 1; }
+require_tools xdotool xdpyinfo import python3
 
-home="$(mktemp -d)"
-cleanup() {
-    [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null || true
-    [ -n "${APP_PID:-}" ] && wait "$APP_PID" 2>/dev/null || true
-    stop_xvfb
-    rm -rf "$home"
-}
-trap cleanup EXIT
+begin_app_session
 
 # Two 16-frame tables of 2048 samples, and the settings file naming them as the saved plug-in state.
-python3 - "$home" <<'PY'
+python3 - "$APP_HOME" <<'PY'
 import math, struct, sys, wave, os
 home = sys.argv[1]
 cycle, frames = 2048, 16
@@ -61,18 +52,7 @@ with open(os.path.join(home, ".config", "Vorzel.settings"), "w") as f:
 PY
 
 start_xvfb
-HOME="$home" "$app" >"$home/app.log" 2>&1 &
-APP_PID=$!
-
-window=""
-for i in $(seq 1 100); do
-    window="$(xdotool search --name '^Vorzel$' 2>/dev/null | head -n 1 || true)"
-    [ -n "$window" ] && break
-    kill -0 "$APP_PID" 2>/dev/null || { echo "FAIL: the app exited early"; cat "$home/app.log"; exit 1; }
-    sleep 0.2
-done
-[ -n "$window" ] || { echo "FAIL: no window named Vorzel appeared"; cat "$home/app.log"; exit 1; }
-
+start_app "$app" "$APP_HOME"
 sleep 2
-import -window "$window" "$shot"
+import -window "$APP_WINDOW" "$shot"
 echo "screenshot: $shot"
