@@ -156,9 +156,10 @@ void TesselAudioProcessorEditor::setUpWavetableStrip (int slot)
     cycleLabel.setColour (juce::Label::textColourId, blue);
     addAndMakeVisible (cycleLabel);
 
+    // The look-and-feel comes first: a text editor colours text when it is inserted, so "2048" is blue like typed digits.
+    cycleSizeEditor.setLookAndFeel (&editorLookAndFeel);
     cycleSizeEditor.setText ("2048", true);
     cycleSizeEditor.setInputRestrictions (6, "0123456789");
-    cycleSizeEditor.setLookAndFeel (&editorLookAndFeel);
     addAndMakeVisible (cycleSizeEditor);
 
     fileNameLabel.setText ("No file loaded", juce::dontSendNotification);

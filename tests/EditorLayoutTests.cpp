@@ -199,6 +199,17 @@ TEST_F (EditorFixture, PaintsBackgroundBarsPanelsAndScanLines)
     }
     EXPECT_GT (darkerRows, 200);
 
+    // The cycle-size fields show their digits in the look-and-feel's blue, not the framework's white.
+    for (const auto& field : { &editor.getCycleSizeEditor (0), &editor.getCycleSizeEditor (1) })
+    {
+        juce::Colour brightest;
+        for (int y = field->getY() + 3; y < field->getBottom() - 3; ++y)
+            for (int x = field->getX() + 3; x < field->getRight() - 3; ++x)
+                if (pixels.getPixelColour (x, y).getPerceivedBrightness() > brightest.getPerceivedBrightness())
+                    brightest = pixels.getPixelColour (x, y);
+        EXPECT_GT (static_cast<int> (brightest.getBlue()), brightest.getRed() + 60) << brightest.toDisplayString (true);
+    }
+
     // Separator lines across the knob area.
     EXPECT_TRUE (coloursNear (pixels.getPixelColour (300, 295), over (pixels.getPixelColour (300, 298), juce::Colour (0x22FF6EC7)), 2));
 }
