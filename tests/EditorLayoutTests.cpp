@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <thread>
 
 using namespace vorzel::test;
 
@@ -269,6 +270,13 @@ TEST_F (EditorFixture, TogglesFollowTheirParametersWhenTheHostOrAPresetMovesThem
         runPendingMessages();
         EXPECT_EQ (editor.getToggleButton (i).getToggleState(), before < 0.5f) << ids[static_cast<size_t> (i)];
     }
+
+    // Hosts may automate from their own thread: the button follows once the message thread runs.
+    std::thread automation ([this] { setParam (processor, "velToFrame", 0.0f); });
+    automation.join();
+    runPendingMessages();
+    EXPECT_FALSE (editor.getToggleButton (2).getToggleState());
+    setParam (processor, "velToFrame", 1.0f);
 
     // A preset saved now holds the flipped toggles; restoring the defaults and loading it flips the buttons back.
     TempFolder temp;
