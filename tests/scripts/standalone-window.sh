@@ -6,34 +6,15 @@ app="$1"
 shot="${2:-}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 . "$here/xvfb-session.sh"
+. "$here/app-session.sh"
 
-for tool in xdotool xdpyinfo; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
-done
-[ -x "$app" ] || { echo "FAIL: $app is not built" >&2; exit 1; }
+require_tools xdotool xdpyinfo
 
-home="$(mktemp -d)"
-cleanup() {
-    [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null || true
-    [ -n "${APP_PID:-}" ] && wait "$APP_PID" 2>/dev/null || true
-    stop_xvfb
-    rm -rf "$home"
-}
-trap cleanup EXIT
+begin_app_session
 
 start_xvfb
-HOME="$home" "$app" >"$home/app.log" 2>&1 &
-APP_PID=$!
-
-window=""
-for i in $(seq 1 100); do
-    window="$(xdotool search --name '^Vorzel$' 2>/dev/null | head -n 1 || true)"
-    [ -n "$window" ] && break
-    kill -0 "$APP_PID" 2>/dev/null || { echo "FAIL: the app exited early"; cat "$home/app.log"; exit 1; }
-    sleep 0.2
-done
-[ -n "$window" ] || { echo "FAIL: no window named Vorzel appeared"; cat "$home/app.log"; exit 1; }
-echo "window $window: $(xdotool getwindowname "$window")"
+start_app "$app" "$APP_HOME"
+echo "window $APP_WINDOW: $(xdotool getwindowname "$APP_WINDOW")"
 
 if [ -n "$shot" ]; then
     sleep 1
