@@ -103,14 +103,16 @@ ParsedCommandLine parseRenderCommandLine (const juce::StringArray& arguments)
     auto& options = result.options;
     std::array<bool, 2> cycleGiven { false, false };
 
+    // Asking for help anywhere shows it, whatever else is on the line.
+    if (arguments.contains ("--help") || arguments.contains ("-h"))
+    {
+        result.action = ParsedCommandLine::Action::showHelp;
+        return result;
+    }
+
     for (int i = 0; i < arguments.size(); ++i)
     {
         const auto& argument = arguments[i];
-        if (argument == "--help" || argument == "-h")
-        {
-            result.action = ParsedCommandLine::Action::showHelp;
-            return result;
-        }
         if (argument == "--quiet" || argument == "-q")
         {
             options.quiet = true;
