@@ -115,7 +115,7 @@ int runRender (const RenderOptions& options)
     switch (outcome)
     {
         case RenderOutcome::cancelled:
-            reportError ("interrupted; '" + fromCommandLine (options.outputPath).getFullPathName() + "' was not written");
+            reportError ("interrupted; nothing was written to '" + fromCommandLine (options.outputPath).getFullPathName() + "'");
             return exitInterrupted;
         case RenderOutcome::sinkFailed:
             reportError (output.errorMessage());
