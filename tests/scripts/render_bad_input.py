@@ -64,6 +64,7 @@ cases = [
     ("tail not a number", {}, ["--tail", "nan"], 1, "--tail"),
     ("infinite tail", {}, ["--tail", "inf"], 1, "--tail"),
     ("output's parent is a regular file", {"--out": path("plain-file/out.wav")}, [], 3, "cannot write output"),
+    ("output folder does not exist", {"--out": path("no-such-folder/out.wav")}, [], 3, "cannot write output"),
     ("output is a folder", {"--out": path("a-folder")}, [], 3, "is a directory"),
     ("missing preset", {"--preset": path("nowhere.vorsl")}, [], 2, "nowhere.vorsl"),
     ("truncated preset", {"--preset": path("broken.vorsl")}, [], 2, "broken.vorsl"),
