@@ -9,7 +9,9 @@ packages=(
     # framework and the libraries it links on Linux
     juce-modules-source juce-tools libjack-jackd2-dev
     # tests
-    libgtest-dev googletest libbenchmark-dev
+    libgtest-dev googletest libbenchmark-dev python3
+    # real material for the render tests: General MIDI songs and single-cycle wavetables
+    openttd-openmsx lmms-common
     # headless rendering and a virtual display for the app
     fonts-dejavu-core xvfb xauth x11-utils xdotool imagemagick
 )
