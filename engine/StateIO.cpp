@@ -68,7 +68,17 @@ std::unique_ptr<juce::XmlElement> TesselAudioProcessor::createStateXml (juce::Au
 {
     auto root = std::make_unique<juce::XmlElement> (stateTag);
 
-    if (auto params = tree.copyState().createXml())
+    auto state = tree.copyState();
+    // After a restore that lacked some entries, the framework's tree holds those parameters without a value;
+    // every entry is written with the value the parameter has.
+    for (auto child : state)
+    {
+        if (child.hasType ("PARAM") && ! child.hasProperty ("value"))
+            if (auto* raw = tree.getRawParameterValue (child.getProperty ("id").toString()))
+                child.setProperty ("value", raw->load(), nullptr);
+    }
+
+    if (auto params = state.createXml())
         root->addChildElement (params.release());
 
     root->setAttribute ("activeSlot", activeSlotValue);

@@ -171,7 +171,7 @@ TEST_F (StateFixture, MissingEntriesTakeDefaults)
     shape (p);
     auto xml = stateXml (p);
     auto* params = xml->getChildElement (0);
-    for (const char* id : { "filterQ", "gain", "evoPoint_03" })
+    for (const char* id : { "filterQ", "gain", "evoPoint_03", "glide" }) // glide is already at its default
     {
         auto* entry = params->getChildByAttribute ("id", id);
         ASSERT_NE (entry, nullptr);
@@ -191,6 +191,13 @@ TEST_F (StateFixture, MissingEntriesTakeDefaults)
     EXPECT_EQ (p.activeSlot.load(), 0);
     EXPECT_EQ (p.getSlotCycleSize (1), 2048 > 4096 ? 4096 : 2048);
     EXPECT_EQ (p.getSlotFileName (0), "alpha") << "an empty path keeps slot A";
+
+    // The next saved state names every parameter with its value again.
+    const auto saved = stateXml (p);
+    int withValue = 0;
+    for (auto* entry : saved->getChildElement (0)->getChildIterator())
+        withValue += entry->hasAttribute ("value") ? 1 : 0;
+    EXPECT_EQ (withValue, 118);
 }
 
 TEST_F (StateFixture, AttributeValuesAreTakenAsTheyStand)
