@@ -29,6 +29,21 @@ start_app() {
     exit 1
 }
 
+# wait_for_app_exit <what made it quit>: waits up to 5 s for the app to end, failing if it does not.
+wait_for_app_exit() {
+    local i
+    for i in $(seq 1 50); do
+        kill -0 "$APP_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$APP_PID" 2>/dev/null; then
+        echo "FAIL: the app did not quit on $1"
+        exit 1
+    fi
+    wait "$APP_PID" 2>/dev/null || true
+    APP_PID=""
+}
+
 stop_app() {
     if [ -n "${APP_PID:-}" ]; then
         kill "$APP_PID" 2>/dev/null || true

@@ -36,16 +36,7 @@ sleep 1
 # that path saves the plug-in state into the settings file.
 eval "$(xdotool getwindowgeometry --shell "$APP_WINDOW")"
 xdotool mousemove --window "$APP_WINDOW" $((WIDTH - 16)) 13 click 1
-for i in $(seq 1 50); do
-    kill -0 "$APP_PID" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$APP_PID" 2>/dev/null; then
-    echo "FAIL: the app did not quit from its close button"
-    exit 1
-fi
-wait "$APP_PID" 2>/dev/null || true
-APP_PID=""
+wait_for_app_exit "its close button"
 
 python3 - "$APP_HOME" "$here" <<'PY'
 import os, sys

@@ -23,13 +23,5 @@ if [ -n "$shot" ]; then
 fi
 
 kill -TERM "$APP_PID"
-for i in $(seq 1 50); do
-    kill -0 "$APP_PID" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$APP_PID" 2>/dev/null; then
-    echo "FAIL: the app did not quit on SIGTERM"
-    exit 1
-fi
-APP_PID=""
+wait_for_app_exit SIGTERM
 echo "PASS"
