@@ -10,7 +10,9 @@ packages=(
     # framework and the libraries it links on Linux
     juce-modules-source juce-tools libjack-jackd2-dev
     # tests
-    libgtest-dev googletest libbenchmark-dev
+    libgtest-dev googletest libbenchmark-dev python3
+    # real material for the render tests: General MIDI songs and single-cycle wavetables
+    openttd-openmsx lmms-common
     # headless rendering and a virtual display for the app
     fonts-dejavu-core xvfb xauth x11-utils xdotool imagemagick
 )
@@ -21,7 +23,7 @@ if [ "${1:-}" = "--windows" ]; then
         g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
         # Debian's sources of libpng and libjpeg-turbo, fetched with apt-get source and built for MinGW
         dpkg-dev debian-archive-keyring
-        wine wine64 python3
+        wine wine64
     )
 fi
 

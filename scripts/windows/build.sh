@@ -16,7 +16,7 @@ cmake -S "$root" -B "$build/vorzel" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/x86_64-w64-mingw32-posix.cmake" \
     -DVORZEL_WINDOWS_DEPS_PREFIX="$build/deps/prefix" \
     -DJUCE_DIR="$juce_dir"
-cmake --build "$build/vorzel" -j "$jobs"
+cmake --build "$build/vorzel" -j "$jobs" --target vorzel_windows
 
 # The installer-less package: the app and the VST3 bundle side by side.
 art="$build/vorzel/Vorzel_artefacts/Release"

@@ -32,19 +32,3 @@ stop_xvfb() {
         wait "$XVFB_PID" 2>/dev/null || true
     fi
 }
-
-# wait_for_window <title> <pid> <log> <seconds>: sets WINDOW to the first visible window titled exactly <title>.
-# Fails the test, showing <log>, when process <pid> ends first or no such window appears within <seconds>.
-wait_for_window() {
-    local title="$1" pid="$2" log="$3" i
-    WINDOW=""
-    for i in $(seq 1 $(($4 * 5))); do
-        WINDOW="$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1 || true)"
-        [ -n "$WINDOW" ] && return 0
-        kill -0 "$pid" 2>/dev/null || { echo "FAIL: the app exited early"; cat "$log"; exit 1; }
-        sleep 0.2
-    done
-    echo "FAIL: no window named $title appeared"
-    cat "$log"
-    exit 1
-}

@@ -9,10 +9,9 @@ exe="$2"
 colours="$3"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 . "$here/wine-session.sh"
+. "$here/../scripts/app-session.sh"
 
-for tool in xdotool import convert python3; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
-done
+require_tools xdotool import convert python3
 [ -f "$exe" ] || { echo "FAIL: $exe is not built" >&2; exit 1; }
 [ -f "$prefix/system.reg" ] || { echo "FAIL: no Wine prefix in $prefix" >&2; exit 1; }
 
@@ -29,8 +28,8 @@ wine_session "$prefix"
 wine "$exe" >"$work/app.log" 2>&1 &
 APP_PID=$!
 
-wait_for_window Vorzel "$APP_PID" "$work/app.log" 60
-window="$WINDOW"
+wait_for_app_window "$work/app.log" 60
+window="$APP_WINDOW"
 echo "window $window: \"$(xdotool getwindowname "$window")\", $(xdotool getwindowgeometry "$window" | tail -n 1 | xargs)"
 
 sleep 2 # let it paint
