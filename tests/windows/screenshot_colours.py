@@ -1,11 +1,10 @@
 #!/usr/bin/env python3
 """Checks a screenshot of the standalone window (binary PPM on standard input) for the editor's colours.
 
-Usage: convert shot.png -depth 8 ppm:- | screenshot_colours.py <generic|editor>
+Usage: convert shot.png -depth 8 ppm:- | screenshot_colours.py
 
-Always: the window is not black (most pixels carry some light).
-"editor" (the Vorzel editor is built in) also wants its look: a dark violet background over a large part of the
-window, and the pink-to-blue edge bar, a row that is pink (0xFF6EC7) on its left and blue (0x6EC6FF) on its right.
+It wants the window lit (not black), a dark violet background over a large part of it, and the editor's
+pink-to-blue edge bar: a row that is pink (0xFF6EC7) on its left and blue (0x6EC6FF) on its right.
 """
 import sys
 
@@ -41,9 +40,6 @@ def near(pixel, colour):
 
 
 def main():
-    mode = sys.argv[1] if len(sys.argv) > 1 else ""
-    if mode not in ("generic", "editor"):
-        raise SystemExit("usage: screenshot_colours.py <generic|editor>")
     width, height, pixels = read_ppm(sys.stdin.buffer.read())
     total = width * height
     if width < 200 or height < 150:
@@ -72,16 +68,15 @@ def main():
     if lit < total // 2:
         failures.append("the window is mostly black")
 
-    if mode == "editor":
-        if violet < total // 4:
-            failures.append("no dark violet background")
-        bars = [y for y, xs in pink_rows.items()
-                if len(xs) >= width // 20 and y in blue_rows and min(xs) < width // 4
-                and max(blue_rows[y]) > width * 3 // 4 and max(xs) < min(blue_rows[y])]
-        if not bars:
-            failures.append("no pink-to-blue edge bar")
-        else:
-            print(f"edge bar rows: {sorted(bars)}")
+    if violet < total // 4:
+        failures.append("no dark violet background")
+    bars = [y for y, xs in pink_rows.items()
+            if len(xs) >= width // 20 and y in blue_rows and min(xs) < width // 4
+            and max(blue_rows[y]) > width * 3 // 4 and max(xs) < min(blue_rows[y])]
+    if not bars:
+        failures.append("no pink-to-blue edge bar")
+    else:
+        print(f"edge bar rows: {sorted(bars)}")
 
     for f in failures:
         print(f"FAIL: {f}")

@@ -2,11 +2,10 @@
 # Starts the Windows standalone Vorzel.exe under Wine on a virtual display, waits for its window "Vorzel", checks a
 # screenshot of it for the editor's colours, closes the window the way a user does (close button) and wants the app
 # to end by itself with exit code 0.
-# Usage: standalone-under-wine.sh <wine prefix> <Vorzel.exe> <generic|editor> [screenshot.png]
+# Usage: standalone-under-wine.sh <wine prefix> <Vorzel.exe> [screenshot.png]
 set -euo pipefail
 prefix="$1"
 exe="$2"
-colours="$3"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 . "$here/wine-session.sh"
 . "$here/../scripts/app-session.sh"
@@ -16,7 +15,7 @@ require_tools xdotool import convert python3
 [ -f "$prefix/system.reg" ] || { echo "FAIL: no Wine prefix in $prefix" >&2; exit 1; }
 
 work="$(mktemp -d)"
-shot="${4:-$work/standalone.png}"
+shot="${3:-$work/standalone.png}"
 cleanup() {
     [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null || true
     end_wine_session
@@ -35,7 +34,7 @@ echo "window $window: \"$(xdotool getwindowname "$window")\", $(xdotool getwindo
 sleep 2 # let it paint
 import -window "$window" "$shot"
 echo "screenshot: $shot"
-convert "$shot" -depth 8 ppm:- | python3 "$here/screenshot_colours.py" "$colours" \
+convert "$shot" -depth 8 ppm:- | python3 "$here/screenshot_colours.py" \
     || { echo "FAIL: the screenshot does not show the expected colours"; exit 1; }
 
 # The close request a window manager's close button sends; Wine turns it into the window's SC_CLOSE.
