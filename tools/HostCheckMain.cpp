@@ -1,0 +1,83 @@
+// vorzel-host-check: loads the VST3 or LV2 build through the framework's own plug-in hosting code and checks it
+// as a host would. Prints one PASS/FAIL line per check and a closing "N passed, M failed"; exits non-zero on any
+// failure.
+//
+//   vorzel-host-check --vst3 <Vorzel.vst3 bundle> [options]
+//   vorzel-host-check --lv2 <folder holding Vorzel.lv2> --uri <plug-in URI> [options]
+//
+// options: --state <host-state blob naming wavetables> (required: the processing checks need sound)
+//          --name <expected name> --manufacturer <expected manufacturer> --parameters <count>
+//          --first-parameter <name> --last-parameter <name> --seed <number>
+
+#include "HostChecks.h"
+
+namespace
+{
+juce::String option (const juce::StringArray& args, const juce::String& name, const juce::String& fallback = {})
+{
+    const int i = args.indexOf (name);
+    return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
+}
+
+int usage (const juce::String& problem)
+{
+    std::cerr << "vorzel-host-check: " << problem << "\n"
+              << "usage: vorzel-host-check (--vst3 BUNDLE | --lv2 FOLDER --uri URI) --state BLOB [--name N]"
+                 " [--manufacturer M] [--parameters COUNT] [--first-parameter NAME] [--last-parameter NAME]"
+                 " [--seed S]\n";
+    return 2;
+}
+
+int run (const juce::StringArray& args)
+{
+    using namespace vorzel::host;
+
+    const auto stateFile = juce::File::getCurrentWorkingDirectory().getChildFile (option (args, "--state"));
+    juce::MemoryBlock soundState;
+    if (option (args, "--state").isEmpty() || ! stateFile.loadFileAsData (soundState) || soundState.isEmpty())
+        return usage ("cannot read the state blob given with --state");
+
+    juce::String error;
+    std::unique_ptr<PluginUnderTest> plugin;
+    if (args.contains ("--vst3"))
+        plugin = PluginUnderTest::scanVst3 (juce::File::getCurrentWorkingDirectory().getChildFile (option (args, "--vst3")),
+                                            error);
+    else if (args.contains ("--lv2") && args.contains ("--uri"))
+        plugin = PluginUnderTest::scanLv2 (juce::File::getCurrentWorkingDirectory().getChildFile (option (args, "--lv2")),
+                                           option (args, "--uri"), error);
+    else
+        return usage ("name a VST3 bundle or an LV2 folder and URI");
+
+    CheckReport report;
+    if (report.expect (plugin != nullptr, "the host's scan finds the plug-in" + (error.isEmpty() ? "" : ": " + error)))
+    {
+        HostExpectations expected;
+        expected.name = option (args, "--name", "Vorzel");
+        expected.manufacturer = option (args, "--manufacturer", "Vorzel");
+        expected.numParameters = option (args, "--parameters", "118").getIntValue();
+        expected.firstParameterName = option (args, "--first-parameter");
+        expected.lastParameterName = option (args, "--last-parameter");
+        const auto seed = option (args, "--seed", "20261215").getLargeIntValue();
+        std::cout << "host-check " << plugin->getDescription().pluginFormatName << ", seed " << seed << std::endl;
+
+        HostChecks checks (*plugin, expected, soundState, seed, report);
+        checks.checkDescription();
+        checks.checkParameters();
+        checks.checkStateRoundTrip();
+        checks.checkRandomProcessing();
+        checks.checkOversizedBlocks();
+    }
+
+    std::cout << report.numPassed() << " passed, " << report.numFailed() << " failed" << std::endl;
+    return report.numFailed() == 0 ? 0 : 1;
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    const juce::ScopedJuceInitialiser_GUI framework;
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (argv[i]);
+    return run (args);
+}

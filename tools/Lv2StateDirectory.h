@@ -1,0 +1,15 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace vorzel::host
+{
+/** Writes an LV2 state directory (manifest.ttl and state.ttl) such as an LV2 host saves and restores with
+    `jalv -l DIR`. The plug-in wrapper keeps our host-state blob, base64 encoded, under the property
+    `<plug-in URI>:StateString`; that is the one property written here. Returns false when a file cannot be written. */
+bool writeLv2StateDirectory (const juce::File& directory, const juce::String& pluginUri,
+                             const juce::MemoryBlock& hostState);
+
+/** The text of state.ttl for the given plug-in and host-state blob. */
+juce::String makeLv2StateTurtle (const juce::String& pluginUri, const juce::MemoryBlock& hostState);
+} // namespace vorzel::host
