@@ -5,11 +5,12 @@
 //   vorzel-host-check --vst3 <Vorzel.vst3 bundle> [options]
 //   vorzel-host-check --lv2 <folder holding Vorzel.lv2> --uri <plug-in URI> [options]
 //
-// options: --state <host-state blob naming wavetables> (required: the processing checks need sound)
+// options: --state <the plug-in's own state blob, naming wavetables> (required: the processing checks need sound)
 //          --name <expected name> --manufacturer <expected manufacturer> --parameters <count>
 //          --first-parameter <name> --last-parameter <name> --seed <number>
 
 #include "HostChecks.h"
+#include "HostStateFormats.h"
 
 namespace
 {
@@ -33,8 +34,8 @@ int run (const juce::StringArray& args)
     using namespace vorzel::host;
 
     const auto stateFile = juce::File::getCurrentWorkingDirectory().getChildFile (option (args, "--state"));
-    juce::MemoryBlock soundState;
-    if (option (args, "--state").isEmpty() || ! stateFile.loadFileAsData (soundState) || soundState.isEmpty())
+    juce::MemoryBlock pluginState;
+    if (option (args, "--state").isEmpty() || ! stateFile.loadFileAsData (pluginState) || pluginState.isEmpty())
         return usage ("cannot read the state blob given with --state");
 
     juce::String error;
@@ -60,6 +61,9 @@ int run (const juce::StringArray& args)
         const auto seed = option (args, "--seed", "20261215").getLargeIntValue();
         std::cout << "host-check " << plugin->getDescription().pluginFormatName << ", seed " << seed << std::endl;
 
+        // The host restores a session in its own format: the plug-in's state as this host would have saved it.
+        const auto& description = plugin->getDescription();
+        const auto soundState = makeHostState (description.pluginFormatName, description.fileOrIdentifier, pluginState);
         HostChecks checks (*plugin, expected, soundState, seed, report);
         checks.checkDescription();
         checks.checkParameters();

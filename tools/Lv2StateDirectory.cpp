@@ -11,11 +11,12 @@ namespace
                                  "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n\n";
 } // namespace
 
-juce::String makeLv2StateTurtle (const juce::String& pluginUri, const juce::MemoryBlock& hostState)
+juce::String makeLv2StateTurtle (const juce::String& pluginUri, const juce::MemoryBlock& hostState,
+                                 const juce::String& subjectUri)
 {
     // Base64 text needs no escaping inside a Turtle string. A plain literal (no datatype) is what LV2 hosts read
     // back as an atom string, the only type the wrapper accepts for this property.
-    return juce::String (prefixes) + "<>\n"
+    return juce::String (prefixes) + "<" + subjectUri + ">\n"
            + "\ta pset:Preset ;\n"
              "\tlv2:appliesTo <"
            + pluginUri + "> ;\n"

@@ -10,6 +10,9 @@ namespace vorzel::host
 bool writeLv2StateDirectory (const juce::File& directory, const juce::String& pluginUri,
                              const juce::MemoryBlock& hostState);
 
-/** The text of state.ttl for the given plug-in and host-state blob. */
-juce::String makeLv2StateTurtle (const juce::String& pluginUri, const juce::MemoryBlock& hostState);
+/** An LV2 state in Turtle for the given plug-in and host-state blob. Its subject is `subjectUri`, or the
+    document itself (`<>`, as in a state.ttl file) when that is empty; a state kept as a string, with no file
+    to stand for, needs an absolute subject. */
+juce::String makeLv2StateTurtle (const juce::String& pluginUri, const juce::MemoryBlock& hostState,
+                                 const juce::String& subjectUri = {});
 } // namespace vorzel::host
