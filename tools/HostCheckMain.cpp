@@ -6,8 +6,9 @@
 //   vorzel-host-check --lv2 <folder holding Vorzel.lv2> --uri <plug-in URI> [options]
 //
 // options: --state <the plug-in's own state blob, naming wavetables> (required: the processing checks need sound)
-//          --name <expected name> --manufacturer <expected manufacturer> --parameters <count>
-//          --first-parameter <name> --last-parameter <name> --seed <number>
+//          --name <expected name, "Vorzel"> --manufacturer <expected manufacturer, "Vorzel">
+//          --parameters <count, 118> --first-parameter <name, "Evo Cycle Time (s)">
+//          --last-parameter <name, "Evo Phase Carry"> --seed <number>
 
 #include "HostChecks.h"
 #include "HostStateFormats.h"
@@ -56,8 +57,8 @@ int run (const juce::StringArray& args)
         expected.name = option (args, "--name", "Vorzel");
         expected.manufacturer = option (args, "--manufacturer", "Vorzel");
         expected.numParameters = option (args, "--parameters", "118").getIntValue();
-        expected.firstParameterName = option (args, "--first-parameter");
-        expected.lastParameterName = option (args, "--last-parameter");
+        expected.firstParameterName = option (args, "--first-parameter", "Evo Cycle Time (s)");
+        expected.lastParameterName = option (args, "--last-parameter", "Evo Phase Carry");
         const auto seed = option (args, "--seed", "20261215").getLargeIntValue();
         std::cout << "host-check " << plugin->getDescription().pluginFormatName << ", seed " << seed << std::endl;
 
