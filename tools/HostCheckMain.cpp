@@ -12,14 +12,12 @@
 
 #include "HostChecks.h"
 #include "HostStateFormats.h"
+#include "ToolArguments.h"
 
 namespace
 {
-juce::String option (const juce::StringArray& args, const juce::String& name, const juce::String& fallback = {})
-{
-    const int i = args.indexOf (name);
-    return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
-}
+using vorzel::tools::argumentFile;
+using vorzel::tools::optionValue;
 
 int usage (const juce::String& problem)
 {
@@ -34,19 +32,18 @@ int run (const juce::StringArray& args)
 {
     using namespace vorzel::host;
 
-    const auto stateFile = juce::File::getCurrentWorkingDirectory().getChildFile (option (args, "--state"));
+    const auto stateFile = argumentFile (optionValue (args, "--state"));
     juce::MemoryBlock pluginState;
-    if (option (args, "--state").isEmpty() || ! stateFile.loadFileAsData (pluginState) || pluginState.isEmpty())
+    if (optionValue (args, "--state").isEmpty() || ! stateFile.loadFileAsData (pluginState) || pluginState.isEmpty())
         return usage ("cannot read the state blob given with --state");
 
     juce::String error;
     std::unique_ptr<PluginUnderTest> plugin;
     if (args.contains ("--vst3"))
-        plugin = PluginUnderTest::scanVst3 (juce::File::getCurrentWorkingDirectory().getChildFile (option (args, "--vst3")),
-                                            error);
+        plugin = PluginUnderTest::scanVst3 (argumentFile (optionValue (args, "--vst3")), error);
     else if (args.contains ("--lv2") && args.contains ("--uri"))
-        plugin = PluginUnderTest::scanLv2 (juce::File::getCurrentWorkingDirectory().getChildFile (option (args, "--lv2")),
-                                           option (args, "--uri"), error);
+        plugin = PluginUnderTest::scanLv2 (argumentFile (optionValue (args, "--lv2")),
+                                           optionValue (args, "--uri"), error);
     else
         return usage ("name a VST3 bundle or an LV2 folder and URI");
 
@@ -54,12 +51,12 @@ int run (const juce::StringArray& args)
     if (report.expect (plugin != nullptr, "the host's scan finds the plug-in" + (error.isEmpty() ? "" : ": " + error)))
     {
         HostExpectations expected;
-        expected.name = option (args, "--name", "Vorzel");
-        expected.manufacturer = option (args, "--manufacturer", "Vorzel");
-        expected.numParameters = option (args, "--parameters", "118").getIntValue();
-        expected.firstParameterName = option (args, "--first-parameter", "Evo Cycle Time (s)");
-        expected.lastParameterName = option (args, "--last-parameter", "Evo Phase Carry");
-        const auto seed = option (args, "--seed", "20261215").getLargeIntValue();
+        expected.name = optionValue (args, "--name", "Vorzel");
+        expected.manufacturer = optionValue (args, "--manufacturer", "Vorzel");
+        expected.numParameters = optionValue (args, "--parameters", "118").getIntValue();
+        expected.firstParameterName = optionValue (args, "--first-parameter", "Evo Cycle Time (s)");
+        expected.lastParameterName = optionValue (args, "--last-parameter", "Evo Phase Carry");
+        const auto seed = optionValue (args, "--seed", "20261215").getLargeIntValue();
         std::cout << "host-check " << plugin->getDescription().pluginFormatName << ", seed " << seed << std::endl;
 
         // The host restores a session in its own format: the plug-in's state as this host would have saved it.
@@ -80,9 +77,5 @@ int run (const juce::StringArray& args)
 
 int main (int argc, char* argv[])
 {
-    const juce::ScopedJuceInitialiser_GUI framework;
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add (argv[i]);
-    return run (args);
+    return vorzel::tools::runTool (argc, argv, run);
 }

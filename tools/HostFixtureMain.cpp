@@ -8,6 +8,7 @@
 // restoring either plays the wavetable; without it a fresh instance is silent.
 
 #include "Lv2StateDirectory.h"
+#include "ToolArguments.h"
 
 #include "engine/TesselAudioProcessor.h"
 
@@ -18,19 +19,11 @@
 
 namespace
 {
+using vorzel::tools::argumentFile;
+using vorzel::tools::optionValue;
+
 constexpr int testCycleSize = 2048;
 constexpr int testNumFrames = 8;
-
-juce::String option (const juce::StringArray& args, const juce::String& name)
-{
-    const int i = args.indexOf (name);
-    return i >= 0 && i + 1 < args.size() ? args[i + 1] : juce::String();
-}
-
-juce::File argumentFile (const juce::String& path)
-{
-    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
-}
 
 /** Frame k: sin x + h (0.3 sin 2x + 0.15 sin 3x) with h rising from 0 to 1 over the frames; the fundamental
     always dominates, so a recording's strongest partial is the note's own frequency. */
@@ -68,14 +61,14 @@ int fail (const juce::String& message)
 
 int run (const juce::StringArray& args)
 {
-    if (option (args, "--wavetable").isEmpty() || option (args, "--state").isEmpty()
-        || (args.contains ("--lv2-state") && option (args, "--uri").isEmpty()))
+    if (optionValue (args, "--wavetable").isEmpty() || optionValue (args, "--state").isEmpty()
+        || (args.contains ("--lv2-state") && optionValue (args, "--uri").isEmpty()))
     {
         std::cerr << "usage: vorzel-host-fixture --wavetable OUT.wav --state OUT.bin [--lv2-state DIR --uri URI]\n";
         return 2;
     }
 
-    const auto wavetable = argumentFile (option (args, "--wavetable"));
+    const auto wavetable = argumentFile (optionValue (args, "--wavetable"));
     if (! writeTestWavetable (wavetable))
         return fail ("cannot write " + wavetable.getFullPathName());
 
@@ -86,7 +79,7 @@ int run (const juce::StringArray& args)
 
     juce::MemoryBlock state;
     processor.getStateInformation (state);
-    const auto stateFile = argumentFile (option (args, "--state"));
+    const auto stateFile = argumentFile (optionValue (args, "--state"));
     if (! stateFile.replaceWithData (state.getData(), state.getSize()))
         return fail ("cannot write " + stateFile.getFullPathName());
     std::cout << "wavetable " << wavetable.getFullPathName() << " (" << testNumFrames << " frames of " << testCycleSize
@@ -94,8 +87,8 @@ int run (const juce::StringArray& args)
 
     if (args.contains ("--lv2-state"))
     {
-        const auto directory = argumentFile (option (args, "--lv2-state"));
-        if (! vorzel::host::writeLv2StateDirectory (directory, option (args, "--uri"), state))
+        const auto directory = argumentFile (optionValue (args, "--lv2-state"));
+        if (! vorzel::host::writeLv2StateDirectory (directory, optionValue (args, "--uri"), state))
             return fail ("cannot write the LV2 state in " + directory.getFullPathName());
         std::cout << "LV2 state " << directory.getFullPathName() << std::endl;
     }
@@ -105,9 +98,5 @@ int run (const juce::StringArray& args)
 
 int main (int argc, char* argv[])
 {
-    const juce::ScopedJuceInitialiser_GUI framework;
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add (argv[i]);
-    return run (args);
+    return vorzel::tools::runTool (argc, argv, run);
 }
