@@ -13,7 +13,7 @@ packages=(
     # headless rendering and a virtual display for the app
     fonts-dejavu-core xvfb xauth x11-utils xdotool imagemagick
     # real hosts: a JACK server with a dummy backend, LV2 host and tools, a recorder, a MIDI player
-    jackd2 jack-capture jalv lilv-utils serdi python3-jack-client python3-mido python3-numpy openttd-openmsx
+    jackd2 jack-capture jalv lilv-utils serdi lv2-dev python3-jack-client python3-mido python3-numpy openttd-openmsx
 )
 
 missing=()

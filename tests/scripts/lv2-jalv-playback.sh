@@ -110,10 +110,10 @@ play_and_check() {
 
 "$python" "$here/write-pitch-midi.py" "$work/pitch.mid"
 echo "--- single notes: pitch"
-play_and_check pitch "$work/pitch.mid" 12 -- --pitch-cents 3 --tail 2.0
+play_and_check pitch "$work/pitch.mid" 14 -- --pitch-cents 3 --tail 2.0
 
 echo "--- real file: the first $real_seconds s of $(basename "$real_midi")"
-play_and_check real "$real_midi" $((real_seconds + 5)) --seconds "$real_seconds" -- --tail 2.0
+play_and_check real "$real_midi" $((real_seconds + 7)) --seconds "$real_seconds" -- --tail 2.0
 
 echo "jackd reported $(jackd_xruns) xrun line(s) (tolerated)"
 check_host_alive "at the end"

@@ -15,7 +15,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 . "$here/xvfb-session.sh"
 . "$here/jack-session.sh"
 
-for tool in xdotool xdpyinfo; do
+for tool in xdotool xdpyinfo ${shot:+import}; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
 done
 [ -x "$app" ] || { echo "FAIL: $app is not built" >&2; exit 1; }
