@@ -73,8 +73,16 @@ std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text)
     if (text.contains ("<!DOCTYPE") || text.contains ("<!ENTITY") || ! nestingIsBounded (text))
         return {};
 
+    // A complete document ends with the close of its root element; the framework's parser would accept
+    // a root start tag cut off in the middle of its attributes.
+    if (! text.trimEnd().endsWithChar ('>'))
+        return {};
+
     juce::XmlDocument doc (text);
-    return doc.getDocumentElement();
+    auto element = doc.getDocumentElement();
+    if (doc.getLastParseError().isNotEmpty())
+        return {}; // the framework's parser is lenient: a truncated document still yields an element
+    return element;
 }
 
 std::unique_ptr<juce::XmlElement> parseStateBlob (const void* data, int sizeInBytes)

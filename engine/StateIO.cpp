@@ -27,6 +27,27 @@ bool parameterValuesAreFinite (const juce::ValueTree& tree)
     return true;
 }
 
+/** Writes text to a temporary file beside the target and moves it into place only when every byte
+    reached the disk; a short write (full disk, size limit) leaves any existing file untouched. */
+bool replaceFileSafely (const juce::File& target, const juce::String& text)
+{
+    const juce::TemporaryFile temp (target);
+    const auto numBytes = text.getNumBytesAsUTF8();
+    {
+        juce::FileOutputStream out (temp.getFile());
+        if (! out.openedOk() || ! out.write (text.toRawUTF8(), numBytes))
+            return false;
+        out.flush();
+        if (out.getStatus().failed())
+            return false;
+    }
+
+    if (temp.getFile().getSize() != static_cast<juce::int64> (numBytes))
+        return false;
+
+    return temp.overwriteTargetFileWithTemporary();
+}
+
 void reloadSlot (TesselAudioProcessor& processor, const juce::String& path, int cycleSize, int slot)
 {
     if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
@@ -47,7 +68,17 @@ std::unique_ptr<juce::XmlElement> TesselAudioProcessor::createStateXml (juce::Au
 {
     auto root = std::make_unique<juce::XmlElement> (stateTag);
 
-    if (auto params = tree.copyState().createXml())
+    auto state = tree.copyState();
+    // After a restore that lacked some entries, the framework's tree holds those parameters without a value;
+    // every entry is written with the value the parameter has.
+    for (auto child : state)
+    {
+        if (child.hasType ("PARAM") && ! child.hasProperty ("value"))
+            if (auto* raw = tree.getRawParameterValue (child.getProperty ("id").toString()))
+                child.setProperty ("value", raw->load(), nullptr);
+    }
+
+    if (auto params = state.createXml())
         root->addChildElement (params.release());
 
     root->setAttribute ("activeSlot", activeSlotValue);
@@ -123,8 +154,7 @@ bool TesselAudioProcessor::savePresetFile (const juce::File& file)
 
     const auto xml = createStateXml (apvts, activeSlot.load(), pathA, cycleA <= 0 ? 2048 : cycleA, pathB, cycleB <= 0 ? 2048 : cycleB);
 
-    // Written to a temporary file beside the target and moved into place, so a failed write keeps the old preset.
-    return xml->writeTo (file);
+    return replaceFileSafely (file, xml->toString());
 }
 
 bool TesselAudioProcessor::loadPresetFile (const juce::File& file)

@@ -1,5 +1,6 @@
 #include "engine/TesselAudioProcessor.h"
 
+#include "engine/FilterSection.h"
 #include "engine/Modulation.h"
 #include "engine/VoiceParams.h"
 
@@ -73,13 +74,12 @@ void TesselAudioProcessor::updateReverb (float size, float damping, float wet)
 
 void TesselAudioProcessor::updateFilterLfo (int numSamples, float lfoRate) noexcept
 {
-    filterLfoPhase += numSamples * static_cast<double> (lfoRate) / currentSampleRate;
-    filterLfoPhase -= std::floor (filterLfoPhase);
-    filterLfoValue = static_cast<float> (std::sin (twoPi * filterLfoPhase));
+    filterLfoValue = advanceFilterLfo (filterLfoPhase, numSamples, lfoRate, currentSampleRate);
 }
 
 void TesselAudioProcessor::updateGlobalCutoff (float freq, float q, float envAmt, float lfoDepth) noexcept
 {
+    // Mean filter-envelope level of the sounding voices, as the previous block and this block's MIDI left them.
     float sum = 0.0f;
     int count = 0;
     for (const auto& v : voices)
@@ -92,13 +92,7 @@ void TesselAudioProcessor::updateGlobalCutoff (float freq, float q, float envAmt
     }
     const float env = count > 0 ? sum / static_cast<float> (count) : 0.0f;
 
-    const float e = lfoDepth * filterLfoValue * 3.0f + envAmt * env * 6.0f;
-    float f = std::pow (2.0f, e) * freq;
-    if (f < 20.0f)
-        f = 20.0f;
-    else
-        f = std::min (f, 20000.0f);
-
+    const float f = globalCutoff (cutoffOctaves (lfoDepth, filterLfoValue, envAmt, env), freq);
     setLowpass (globalFilter, f, std::max (q, 0.1f), currentSampleRate);
 }
 
@@ -186,8 +180,8 @@ void TesselAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
             busR += (2.0f * random.uniform() - 1.0f) * noiseLevel * 0.25f;
         }
 
-        busL = 0.3f * busL / (std::abs (0.3f * busL) + 1.0f);
-        busR = 0.3f * busR / (std::abs (0.3f * busR) + 1.0f);
+        busL = softClip (busL);
+        busR = softClip (busR);
 
         if (vp.filterPerVoice < 0.5f)
         {

@@ -5,6 +5,7 @@
 #include "engine/Parameters.h"
 #include "engine/Random.h"
 #include "engine/Voice.h"
+#include "engine/VoiceMix.h"
 #include "engine/WavetableSlot.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -17,11 +18,6 @@ namespace vorzel
 {
 /** Per-sample parameter values that the voices read; filled once per output sample. */
 struct VoiceParams;
-struct StereoSample
-{
-    float left = 0.0f;
-    float right = 0.0f;
-};
 } // namespace vorzel
 
 /** The synthesizer engine: parameters, voices, wavetables, curves, filter, effects, state. */
@@ -101,6 +97,9 @@ public:
     // Read-outs for tests and tools
     double getCurrentSampleRate() const noexcept { return currentSampleRate; }
     float getFilterLfoValue() const noexcept { return filterLfoValue; }
+    double getEvoLfoPhase (int voice) const noexcept { return evoLfoPhases[static_cast<size_t> (voice)]; }
+    double getPosLfoPhase (int voice) const noexcept { return posLfoPhases[static_cast<size_t> (voice)]; }
+    double getPitchLfoPhase() const noexcept { return pitchLfoPhase; }
     const vorzel::LowpassCascade& getGlobalFilter() const noexcept { return globalFilter; }
     float getParamValue (vorzel::Param p) const noexcept { return params[static_cast<size_t> (p)]->load(); }
 

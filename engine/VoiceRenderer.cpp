@@ -1,6 +1,8 @@
+#include "engine/FilterSection.h"
 #include "engine/Modulation.h"
 #include "engine/ScanAndCurve.h"
 #include "engine/TesselAudioProcessor.h"
+#include "engine/VoiceMix.h"
 #include "engine/VoiceParams.h"
 
 #include <algorithm>
@@ -10,29 +12,6 @@ using namespace vorzel;
 
 namespace
 {
-StereoSample stereoPair (float first, float second, float width) noexcept
-{
-    const float mid = (first + second) * 0.5f;
-    const float side = (first - second) * 0.5f * width;
-    return { mid + side, mid - side };
-}
-
-/** Quantises a read phase to at most n steps per cycle (never fewer than 6). */
-double gritPhase (double p, int cycleSize, float g) noexcept
-{
-    const int steps = std::max (6, static_cast<int> (static_cast<float> (std::max (6, cycleSize)) * g));
-    return std::floor (steps * p) / steps;
-}
-
-double wrapPhase (double p) noexcept
-{
-    while (p < 0.0)
-        p += 1.0;
-    while (p >= 1.0)
-        p -= 1.0;
-    return p;
-}
-
 /** Both reads of one oscillator under its slot's lock; silence when the slot is empty. */
 StereoSample readOscillator (const WavetableSlot& slot, bool loaded, float framePos, double firstPhase, double secondPhase,
                              bool interpolate, float bits, float width) noexcept
@@ -137,43 +116,14 @@ StereoSample TesselAudioProcessor::renderVoice (Voice& v, int voiceIndex, double
     const auto b = readOscillator (slotB, loadedB, fB, pBo, pB, interpolate, p.bitCrush, p.stereoWidth);
 
     // Ring modulation and A/B mix under the amplitude envelopes.
-    const float r = p.ringMod;
-    const float m = p.oscMix;
-    const float gA = v.velocity * v.ampEnvA.level;
-    const float gB = v.velocity * v.ampEnvB.level;
-
-    const float dryL = m * gB * b.left + (1.0f - m) * gA * a.left;
-    const float dryR = m * gB * b.right + (1.0f - m) * gA * a.right;
-
-    float ringL = 0.0f;
-    float ringR = 0.0f;
-    if (r > 0.0f)
-    {
-        // An empty slot is replaced by a plain sine as the ring operand.
-        const float sineA = loadedA ? 0.0f : std::sin (twoPiF * static_cast<float> (pA));
-        const float sineB = loadedB ? 0.0f : std::sin (twoPiF * static_cast<float> (pBo));
-        const float opAL = loadedA ? a.left : sineA;
-        const float opAR = loadedA ? a.right : sineA;
-        const float opBL = loadedB ? b.left : sineB;
-        const float opBR = loadedB ? b.right : sineB;
-        ringL = opAL * opBL;
-        ringR = opAR * opBR;
-    }
-
-    const float ringGain = m * gB + (1.0f - m) * gA;
-    const float boost = 1.0f + 0.41419995f * r;
-    StereoSample out { (dryL * (1.0f - r) + ringL * ringGain * r) * boost,
-                       (dryR * (1.0f - r) + ringR * ringGain * r) * boost };
+    const OscillatorOutput oscA { a, loadedA, static_cast<float> (pA), v.velocity * v.ampEnvA.level };
+    const OscillatorOutput oscB { b, loadedB, static_cast<float> (pBo), v.velocity * v.ampEnvB.level };
+    StereoSample out = ringModAndMix (oscA, oscB, p.ringMod, p.oscMix);
 
     if (p.filterPerVoice > 0.5f)
     {
-        const float e = p.filterLFODep * filterLfoValue * 3.0f + p.filterEnvAmt * v.filterEnv.level * 6.0f;
-        float f = std::pow (2.0f, e) * ((v.velocity * 0.7f + 0.3f) * p.filterFreq);
-        if (f < 20.0f)
-            f = 20.0f;
-        else
-            f = std::min (f, 20000.0f);
-
+        const float octaves = cutoffOctaves (p.filterLFODep, filterLfoValue, p.filterEnvAmt, v.filterEnv.level);
+        const float f = voiceCutoff (octaves, v.velocity, p.filterFreq);
         setLowpass (v.filter, f, std::max (p.filterQ, 0.1f), sampleRate);
         out.left = processLeft (v.filter, out.left);
         out.right = processRight (v.filter, out.right);

@@ -9,11 +9,13 @@ packages=(
     # framework and the libraries it links on Linux
     juce-modules-source juce-tools libjack-jackd2-dev
     # tests
-    libgtest-dev googletest libbenchmark-dev
+    libgtest-dev googletest libbenchmark-dev python3
+    # real material for the render tests: General MIDI songs and single-cycle wavetables
+    openttd-openmsx lmms-common
     # headless rendering and a virtual display for the app
     fonts-dejavu-core xvfb xauth x11-utils xdotool imagemagick
     # real hosts: a JACK server with a dummy backend, LV2 host and tools, a recorder, a MIDI player
-    jackd2 jack-capture jalv lilv-utils serdi lv2-dev python3-jack-client python3-mido python3-numpy openttd-openmsx
+    jackd2 jack-capture jalv lilv-utils serdi lv2-dev python3-jack-client python3-mido python3-numpy
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Launches the standalone app on a virtual display and checks that its window "Vorzel" appears.
+# Launches the standalone app on a virtual display, checks that its window "Vorzel" appears and that it quits
+# cleanly from its close button.
 # With --jack it runs on a private JACK server (dummy backend): the app's audio device is chosen through the
-# standalone's settings file in a temporary HOME, and its two audio outputs must appear as JACK ports.
+# standalone's settings file in its temporary HOME, and its two audio outputs must appear as JACK ports.
 # Usage: standalone-window.sh [--jack] <path to the Vorzel executable> [screenshot.png]
 set -euo pipefail
 jack=""
@@ -13,30 +14,21 @@ app="$1"
 shot="${2:-}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 . "$here/xvfb-session.sh"
+. "$here/app-session.sh"
 . "$here/jack-session.sh"
 
-for tool in xdotool xdpyinfo ${shot:+import}; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
-done
-[ -x "$app" ] || { echo "FAIL: $app is not built" >&2; exit 1; }
+require_tools xdotool xdpyinfo ${shot:+import}
 
-home="$(mktemp -d)"
-cleanup() {
-    [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null || true
-    [ -n "${APP_PID:-}" ] && wait "$APP_PID" 2>/dev/null || true
-    stop_xvfb
-    stop_jackd
-    rm -rf "$home"
-}
-trap cleanup EXIT
+begin_app_session
+trap 'end_app_session; stop_jackd' EXIT
 
 start_xvfb
 if [ -n "$jack" ]; then
-    start_jackd "$home/jackd.log" 48000 512
+    start_jackd "$APP_HOME/jackd.log" 48000 512
     # The standalone wrapper keeps its audio setup in ~/.config/Vorzel.settings (XML properties file; the
     # "audioSetup" value holds the device manager's DEVICESETUP element).
-    mkdir -p "$home/.config"
-    cat >"$home/.config/Vorzel.settings" <<'SETTINGS'
+    mkdir -p "$APP_HOME/.config"
+    cat >"$APP_HOME/.config/Vorzel.settings" <<'SETTINGS'
 <?xml version="1.0" encoding="UTF-8"?>
 <PROPERTIES>
   <VALUE name="audioSetup">
@@ -46,18 +38,8 @@ if [ -n "$jack" ]; then
 </PROPERTIES>
 SETTINGS
 fi
-HOME="$home" "$app" >"$home/app.log" 2>&1 &
-APP_PID=$!
-
-window=""
-for i in $(seq 1 100); do
-    window="$(xdotool search --name '^Vorzel$' 2>/dev/null | head -n 1 || true)"
-    [ -n "$window" ] && break
-    kill -0 "$APP_PID" 2>/dev/null || { echo "FAIL: the app exited early"; cat "$home/app.log"; exit 1; }
-    sleep 0.2
-done
-[ -n "$window" ] || { echo "FAIL: no window named Vorzel appeared"; cat "$home/app.log"; exit 1; }
-echo "window $window: $(xdotool getwindowname "$window")"
+start_app "$app" "$APP_HOME"
+echo "window $APP_WINDOW: $(xdotool getwindowname "$APP_WINDOW")"
 
 if [ -n "$jack" ]; then
     # The framework's JACK client takes the plug-in's name; its outputs are out_1 and out_2.
@@ -79,23 +61,7 @@ if [ -n "$shot" ]; then
     echo "screenshot: $shot"
 fi
 
-# Close it as a user does: the close button at the right end of the window's title bar (the framework draws
-# the title bar itself; there is no window manager on the virtual display).
-eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove --window "$window" $((WIDTH - 19)) 14 click 1
-for i in $(seq 1 100); do
-    kill -0 "$APP_PID" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$APP_PID" 2>/dev/null; then
-    echo "FAIL: the app did not quit from its close button"
-    exit 1
-fi
-status=0
-wait "$APP_PID" || status=$?
-APP_PID=""
-[ "$status" -eq 0 ] || { echo "FAIL: the app exited with status $status"; cat "$home/app.log"; exit 1; }
-echo "the app quit from its close button with status 0"
+quit_app
 if [ -n "$jack" ]; then
     if jack_lsp | grep -q "^Vorzel:"; then
         echo "FAIL: the app's JACK ports outlived it"

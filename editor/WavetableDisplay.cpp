@@ -1,0 +1,121 @@
+#include "editor/WavetableDisplay.h"
+
+#include "engine/TesselAudioProcessor.h"
+
+namespace
+{
+const juce::Colour pink { 0xFFFF6EC7 };
+const juce::Colour blue { 0xFF6EC6FF };
+const juce::Colour violet { 0xFF6040A0 };
+} // namespace
+
+WavetableDisplay::WavetableDisplay (TesselAudioProcessor& processorToUse, int oscIndexToUse, const juce::String& titleToUse)
+    : processor (processorToUse), oscIndex (oscIndexToUse), title (titleToUse)
+{
+    startTimer (33);
+}
+
+WavetableDisplay::~WavetableDisplay()
+{
+    stopTimer();
+}
+
+void WavetableDisplay::timerCallback()
+{
+    repaint();
+}
+
+bool WavetableDisplay::isActiveOscillator() const
+{
+    const auto* mixValue = processor.apvts.getRawParameterValue ("oscMix");
+    const float mix = mixValue != nullptr ? mixValue->load() : 0.5f;
+    return oscIndex == 0 ? mix <= 0.5f : mix > 0.5f;
+}
+
+juce::String WavetableDisplay::getSizeText() const
+{
+    if (! processor.isSlotLoaded (oscIndex))
+        return {};
+    return formatSizeText (processor.getSlotNumFrames (oscIndex), processor.getSlotCycleSize (oscIndex));
+}
+
+juce::String WavetableDisplay::formatSizeText (int numFrames, int cycleSize)
+{
+    return juce::String (numFrames) + " fr  " + juce::String (cycleSize) + " smp";
+}
+
+void WavetableDisplay::paint (juce::Graphics& g)
+{
+    const auto w = static_cast<float> (getWidth());
+    const auto h = static_cast<float> (getHeight());
+
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xFF0D0520), 0.0f, 0.0f, juce::Colour (0xFF051030), w, h, false));
+    g.fillRoundedRectangle (0.0f, 0.0f, w, h, 6.0f);
+
+    const bool active = isActiveOscillator();
+    g.setColour (active ? pink.withAlpha (0.9f) : violet.withAlpha (0.5f));
+    g.drawRoundedRectangle (0.5f, 0.5f, juce::jmax (0.0f, w - 1.0f), juce::jmax (0.0f, h - 1.0f), 6.0f, active ? 1.5f : 1.0f);
+
+    // Title badge.
+    g.setGradientFill (active ? juce::ColourGradient (pink, 6.0f, 5.0f, blue, 48.0f, 20.0f, false)
+                              : juce::ColourGradient (violet, 6.0f, 5.0f, juce::Colour (0xFF2A1060), 48.0f, 20.0f, false));
+    g.fillRoundedRectangle (6.0f, 5.0f, 42.0f, 15.0f, 3.0f);
+    g.setColour (juce::Colours::white.withAlpha (0.95f));
+    g.setFont (juce::Font (10.5f));
+    g.drawText (title, 6, 5, 42, 15, juce::Justification::centred, true);
+
+    if (! processor.isSlotLoaded (oscIndex))
+    {
+        g.setColour (violet.withAlpha (0.7f));
+        g.setFont (juce::Font (12.0f));
+        g.drawText ("Load a .wav wavetable", 0, 0, getWidth(), getHeight(), juce::Justification::centred, true);
+        return;
+    }
+
+    g.setColour (juce::Colour (0xAAFF6EC7));
+    g.setFont (juce::Font (11.0f));
+    g.drawText (processor.getSlotFileName (oscIndex), 54, 5, juce::roundToInt (juce::jmax (0.0f, w - 108.0f)), 15,
+                juce::Justification::centredLeft, true);
+
+    g.setColour (juce::Colour (0xAA6EC6FF));
+    g.setFont (juce::Font (10.0f));
+    g.drawText (getSizeText(), 4, 5, juce::roundToInt (juce::jmax (0.0f, w - 8.0f)), 14, juce::Justification::topRight, true);
+
+    paintWaveform (g, active);
+}
+
+void WavetableDisplay::paintWaveform (juce::Graphics& g, bool active) const
+{
+    const int numFrames = processor.getSlotNumFrames (oscIndex);
+    const int columns = getWidth();
+    if (numFrames < 1 || columns < 1)
+        return;
+
+    const float w = static_cast<float> (getWidth());
+    const float h = static_cast<float> (getHeight());
+    const float midY = h * 0.5f;
+    const float amplitude = h * 0.38f;
+
+    const float curvePosition = processor.curveValue (processor.publishedScanPosition.load(), oscIndex == 1);
+    const float framePosition = static_cast<float> (numFrames - 1) * curvePosition;
+
+    juce::Path wave;
+    for (int i = 0; i < columns; ++i)
+    {
+        // A one-column display shows the frame's first sample instead of dividing by zero.
+        const double phase = columns > 1 ? static_cast<double> (i) / static_cast<double> (columns - 1) : 0.0;
+        const float s = processor.getSlotSample (oscIndex, framePosition, phase);
+        const float py = midY - s * amplitude;
+        if (i == 0)
+            wave.startNewSubPath (static_cast<float> (i), py);
+        else
+            wave.lineTo (static_cast<float> (i), py);
+    }
+
+    if (active)
+        g.setGradientFill (juce::ColourGradient (pink, 0.0f, 0.0f, blue, w, h, false));
+    else
+        g.setColour (violet.withAlpha (0.6f));
+
+    g.strokePath (wave, juce::PathStrokeType (1.8f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}

@@ -1,0 +1,92 @@
+#include "TestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+using namespace vorzel;
+using namespace vorzel::test;
+
+// One thread keeps replacing both wavetables while another renders blocks full of notes and a third reads
+// the slots the way the editor's displays do. Run under ThreadSanitizer by the tsan_concurrency test.
+TEST (Concurrency, LoadingWhileRenderingIsSafe)
+{
+    TempFolder tmp;
+    const juce::File tables[] = { tmp.file ("a.wav"), tmp.file ("b.wav"), tmp.file ("c.wav") };
+    ASSERT_TRUE (writeWav (tables[0], { sineTable (256, 16) }));
+    ASSERT_TRUE (writeWav (tables[1], { sineTable (100, 3) }));
+    ASSERT_TRUE (writeWav (tables[2], { makeSamples (3000, [] (int i) { return (i % 7) / 7.0f - 0.5f; }) }));
+
+    TesselAudioProcessor p;
+    p.prepareToPlay (48000.0, 128);
+    setParam (p, "grit", 0.3f);
+    setParam (p, "jumpProb", 0.5f);
+    setParam (p, "ringMod", 0.4f);
+    setParam (p, "filterPerVoice", 1.0f);
+    ASSERT_TRUE (p.loadWavetable (tables[0], 256, 0));
+
+    std::atomic<bool> loaderDone { false };
+    std::atomic<int> loads { 0 };
+    std::atomic<bool> allFinite { true };
+    std::atomic<int> blocks { 0 };
+
+    std::thread loader ([&]
+                        {
+                            const int cycles[] = { 16, 100, 256, 2048, 7 };
+                            for (int i = 0; i < 150; ++i)
+                            {
+                                if (p.loadWavetable (tables[i % 3], cycles[i % 5], i % 2))
+                                    loads.fetch_add (1);
+                            }
+                            loaderDone.store (true);
+                        });
+
+    std::thread audio ([&]
+                       {
+                           juce::AudioBuffer<float> buffer (2, 128);
+                           int note = 40;
+                           while (! loaderDone.load() || blocks.load() < 50)
+                           {
+                               juce::MidiBuffer midi;
+                               midi.addEvent (juce::MidiMessage::noteOn (1, note, static_cast<juce::uint8> (100)), 0);
+                               midi.addEvent (juce::MidiMessage::noteOff (1, note - 5), 0);
+                               note = note >= 90 ? 40 : note + 1;
+                               p.processBlock (buffer, midi);
+                               for (int c = 0; c < 2; ++c)
+                                   for (int i = 0; i < buffer.getNumSamples(); ++i)
+                                       if (! std::isfinite (buffer.getSample (c, i)))
+                                           allFinite.store (false);
+                               blocks.fetch_add (1);
+                           }
+                       });
+
+    // The message thread's side: display reads, curve edits and state saves.
+    int reads = 0;
+    while (! loaderDone.load())
+    {
+        for (int slot = 0; slot < 2; ++slot)
+        {
+            if (p.isSlotLoaded (slot))
+            {
+                const int frames = p.getSlotNumFrames (slot);
+                const float s = p.getSlotSample (slot, static_cast<float> (juce::jmax (0, frames - 1)) * 0.5f, 0.3);
+                EXPECT_TRUE (std::isfinite (s));
+                EXPECT_FALSE (p.getSlotFileName (slot).isEmpty());
+            }
+        }
+        p.setEvolutionPoint (reads % 32, (reads % 10) / 10.0f, (reads % 2) == 1);
+        juce::MemoryBlock state;
+        p.getStateInformation (state);
+        EXPECT_GT (state.getSize(), 8u);
+        ++reads;
+    }
+
+    loader.join();
+    audio.join();
+    EXPECT_EQ (loads.load(), 150) << "every file is long enough for at least one frame";
+    EXPECT_TRUE (allFinite.load());
+    EXPECT_GE (blocks.load(), 50);
+    EXPECT_GT (reads, 0);
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "editor/TesselAudioProcessorEditor.h"
+#include "engine/TesselAudioProcessor.h"
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace juce
+{
+// The framework's own message pump step (declared in its messaging code, not in a header).
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace vorzel::test
+{
+
+/** Runs every message waiting on the message queue (button clicks, async updates). */
+inline void runPendingMessages()
+{
+    while (juce::dispatchNextMessageOnSystemQueue (true))
+    {
+    }
+}
+
+/** Clicks a button the way a mouse click does (the framework posts the click), then delivers it. */
+inline void click (juce::Button& button)
+{
+    button.triggerClick();
+    runPendingMessages();
+}
+
+/** Paints a component and all its children into a software image of its size. */
+inline juce::Image renderComponent (juce::Component& component)
+{
+    juce::Image image (juce::Image::ARGB, juce::jmax (1, component.getWidth()), juce::jmax (1, component.getHeight()), true,
+                       juce::SoftwareImageType());
+    juce::Graphics g (image);
+    component.paintEntireComponent (g, false);
+    return image;
+}
+
+/** A mouse event at a position in the component's own coordinates. */
+inline juce::MouseEvent mouseAt (juce::Component& component, float x, float y)
+{
+    const juce::Point<float> position (x, y);
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, juce::ModifierKeys(),
+                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                             juce::MouseInputSource::defaultTiltY, &component, &component, now, position, now, 1, false);
+}
+
+/** Expects each colour channel within `tolerance` of the expected colour. */
+inline ::testing::AssertionResult coloursNear (juce::Colour actual, juce::Colour expected, int tolerance = 3)
+{
+    const auto near = [tolerance] (int a, int b) { return std::abs (a - b) <= tolerance; };
+    if (near (actual.getRed(), expected.getRed()) && near (actual.getGreen(), expected.getGreen())
+        && near (actual.getBlue(), expected.getBlue()) && near (actual.getAlpha(), expected.getAlpha()))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "colour " << actual.toDisplayString (true) << " is not near "
+                                         << expected.toDisplayString (true);
+}
+
+/** Counts host notifications and gestures for one parameter index. */
+struct HostNotificationCounter : juce::AudioProcessorListener
+{
+    explicit HostNotificationCounter (int index) : parameterIndex (index) {}
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+    {
+        if (index == parameterIndex)
+        {
+            ++changes;
+            lastValue = value;
+        }
+    }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
+    {
+        if (index == parameterIndex)
+            ++gestures;
+    }
+
+    const int parameterIndex;
+    int changes = 0;
+    int gestures = 0;
+    float lastValue = -1.0f;
+};
+
+inline float rawValue (TesselAudioProcessor& p, const juce::String& id)
+{
+    return p.apvts.getRawParameterValue (id)->load();
+}
+
+} // namespace vorzel::test

@@ -1,0 +1,102 @@
+#include "tools/render/RenderOptions.h"
+
+#include <gtest/gtest.h>
+
+using vorzel::render::ParsedCommandLine;
+using vorzel::render::parseRenderCommandLine;
+
+namespace
+{
+juce::StringArray words (const char* text)
+{
+    return juce::StringArray::fromTokens (text, " ", "");
+}
+
+const char* required = "--preset p.vorsl --midi m.mid --out o.wav ";
+} // namespace
+
+TEST (RenderCommandLine, DefaultsApplyWhenOnlyTheFilesAreGiven)
+{
+    const auto parsed = parseRenderCommandLine (words ("--preset p.vorsl --midi m.mid --out o.wav"));
+    ASSERT_EQ (parsed.action, ParsedCommandLine::Action::render) << parsed.error;
+    const auto& o = parsed.options;
+    EXPECT_EQ (o.presetPath, "p.vorsl");
+    EXPECT_EQ (o.midiPath, "m.mid");
+    EXPECT_EQ (o.outputPath, "o.wav");
+    EXPECT_EQ (o.sampleRate, 44100);
+    EXPECT_EQ (o.blockSize, 512);
+    EXPECT_DOUBLE_EQ (o.tailSeconds, 2.0);
+    EXPECT_FALSE (o.quiet);
+    EXPECT_TRUE (o.parameterOverrides.empty());
+    EXPECT_TRUE (o.wavetables[0].path.isEmpty() && o.wavetables[1].path.isEmpty());
+}
+
+TEST (RenderCommandLine, EveryOptionInBothSpellings)
+{
+    const auto parsed = parseRenderCommandLine (
+        words ("--out=o.wav --midi m.mid --preset=p.vorsl --sample-rate 8000 --block-size=8192 --tail 0 -q "
+               "--set gain=0.25 --set=detune=-12.5 --wavetable-b b.wav --cycle-b=77 --wavetable-a=a.wav"));
+    ASSERT_EQ (parsed.action, ParsedCommandLine::Action::render) << parsed.error;
+    const auto& o = parsed.options;
+    EXPECT_EQ (o.sampleRate, 8000);
+    EXPECT_EQ (o.blockSize, 8192);
+    EXPECT_DOUBLE_EQ (o.tailSeconds, 0.0);
+    EXPECT_TRUE (o.quiet);
+    ASSERT_EQ (o.parameterOverrides.size(), 2u);
+    EXPECT_EQ (o.parameterOverrides[0].id, "gain");
+    EXPECT_FLOAT_EQ (o.parameterOverrides[0].plainValue, 0.25f);
+    EXPECT_EQ (o.parameterOverrides[1].id, "detune");
+    EXPECT_FLOAT_EQ (o.parameterOverrides[1].plainValue, -12.5f);
+    EXPECT_EQ (o.wavetables[0].path, "a.wav");
+    EXPECT_EQ (o.wavetables[0].cycleSize, 2048);
+    EXPECT_EQ (o.wavetables[1].path, "b.wav");
+    EXPECT_EQ (o.wavetables[1].cycleSize, 77);
+}
+
+TEST (RenderCommandLine, HelpWinsOverEverythingElse)
+{
+    EXPECT_EQ (parseRenderCommandLine (words ("--bogus --help")).action, ParsedCommandLine::Action::showHelp);
+    EXPECT_EQ (parseRenderCommandLine (words ("-h")).action, ParsedCommandLine::Action::showHelp);
+}
+
+TEST (RenderCommandLine, RejectsBadInputWithAMessageNamingIt)
+{
+    struct Case
+    {
+        juce::String arguments;
+        juce::String expectedInMessage;
+    };
+    const Case cases[] {
+        { "--midi m.mid --out o.wav", "--preset" },
+        { "--preset p.vorsl --out o.wav", "--midi" },
+        { "--preset p.vorsl --midi m.mid", "--out" },
+        { juce::String (required) + "--sample-rate 7999", "--sample-rate" },
+        { juce::String (required) + "--sample-rate 384001", "--sample-rate" },
+        { juce::String (required) + "--sample-rate 44100.0", "--sample-rate" },
+        { juce::String (required) + "--sample-rate 0x10000", "--sample-rate" },
+        { juce::String (required) + "--block-size 0", "--block-size" },
+        { juce::String (required) + "--block-size 8193", "--block-size" },
+        { juce::String (required) + "--block-size 99999999999999999999", "--block-size" },
+        { juce::String (required) + "--tail -0.5", "--tail" },
+        { juce::String (required) + "--tail nan", "--tail" },
+        { juce::String (required) + "--tail inf", "--tail" },
+        { juce::String (required) + "--tail 1e999", "--tail" },
+        { juce::String (required) + "--tail 2s", "--tail" },
+        { juce::String (required) + "--tail", "needs a value" },
+        { juce::String (required) + "--set gain", "--set" },
+        { juce::String (required) + "--set =1", "--set" },
+        { juce::String (required) + "--set gain=loud", "--set" },
+        { juce::String (required) + "--cycle-a 64", "--wavetable-a" },
+        { juce::String (required) + "--wavetable-b b.wav --cycle-b 0", "--cycle-b" },
+        { juce::String (required) + "--loud", "unknown option '--loud'" },
+        { juce::String (required) + "extra.mid", "unexpected argument 'extra.mid'" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto parsed = parseRenderCommandLine (words (c.arguments.toRawUTF8()));
+        EXPECT_EQ (parsed.action, ParsedCommandLine::Action::reject) << c.arguments;
+        EXPECT_TRUE (parsed.error.contains (c.expectedInMessage)) << c.arguments << " -> " << parsed.error;
+        EXPECT_FALSE (parsed.error.containsChar ('\n')) << c.arguments;
+    }
+}

@@ -1,0 +1,395 @@
+#include "TestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <optional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace vorzel;
+using namespace vorzel::test;
+
+namespace
+{
+/** Everything a state carries, for before/after comparisons. */
+struct Snapshot
+{
+    std::vector<float> params;
+    std::vector<float> curveA, curveB;
+    int activeSlot;
+    juce::String nameA, nameB;
+    int cycleA, cycleB, framesA, framesB;
+
+    explicit Snapshot (const TesselAudioProcessor& p)
+        : activeSlot (p.activeSlot.load()),
+          nameA (p.getSlotFileName (0)),
+          nameB (p.getSlotFileName (1)),
+          cycleA (p.getSlotCycleSize (0)),
+          cycleB (p.getSlotCycleSize (1)),
+          framesA (p.getSlotNumFrames (0)),
+          framesB (p.getSlotNumFrames (1))
+    {
+        for (auto* param : p.getParameters())
+            params.push_back (dynamic_cast<juce::RangedAudioParameter*> (param)->convertFrom0to1 (param->getValue()));
+        for (int k = 0; k < numCurvePoints; ++k)
+        {
+            curveA.push_back (p.evoPointsA[static_cast<size_t> (k)].load());
+            curveB.push_back (p.evoPointsB[static_cast<size_t> (k)].load());
+        }
+    }
+
+    bool operator== (const Snapshot& o) const
+    {
+        return params == o.params && curveA == o.curveA && curveB == o.curveB && activeSlot == o.activeSlot && nameA == o.nameA
+               && nameB == o.nameB && cycleA == o.cycleA && cycleB == o.cycleB && framesA == o.framesA && framesB == o.framesB;
+    }
+};
+
+struct StateFixture : ::testing::Test
+{
+    TempFolder tmp;
+    juce::File tableA, tableB;
+
+    void SetUp() override
+    {
+        tableA = tmp.file ("alpha.wav");
+        tableB = tmp.file ("beta.wav");
+        ASSERT_TRUE (writeWav (tableA, { sineTable (256, 8) }));
+        ASSERT_TRUE (writeWav (tableB, { sineTable (512, 8) }));
+    }
+
+    /** A processor with a recognisable sound: both tables, moved parameters and curves. */
+    void shape (TesselAudioProcessor& p)
+    {
+        ASSERT_TRUE (p.loadWavetable (tableA, 256, 0));
+        ASSERT_TRUE (p.loadWavetable (tableB, 1024, 1));
+        setParam (p, "filterQ", 5.0f);
+        setParam (p, "scanStyle", 2.0f);
+        setParam (p, "octaveB", -1.0f);
+        setParam (p, "gain", 0.25f);
+        setParam (p, "mono", 1.0f);
+        p.setEvolutionPoint (3, 0.9f, false);
+        p.setEvolutionPoint (30, 0.1f, true);
+        p.activeSlot.store (1);
+    }
+
+    static juce::MemoryBlock hostState (TesselAudioProcessor& p)
+    {
+        juce::MemoryBlock m;
+        p.getStateInformation (m);
+        return m;
+    }
+
+    static std::unique_ptr<juce::XmlElement> stateXml (TesselAudioProcessor& p)
+    {
+        const auto m = hostState (p);
+        return juce::AudioProcessor::getXmlFromBinary (m.getData(), static_cast<int> (m.getSize()));
+    }
+};
+} // namespace
+
+TEST_F (StateFixture, HostStateRoundTripsTheWholeSound)
+{
+    TesselAudioProcessor source;
+    shape (source);
+    const auto blob = hostState (source);
+
+    TesselAudioProcessor target;
+    target.setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
+    EXPECT_TRUE (Snapshot (target) == Snapshot (source));
+    EXPECT_EQ (target.getSlotCycleSize (1), 1024) << "cycle sizes as the slot used them";
+    EXPECT_EQ (target.getSlotFileName (0), "alpha");
+    EXPECT_NEAR (target.evoPointsA[3].load(), 0.9f, 1.0e-6f);
+    EXPECT_NEAR (target.evoPointsB[30].load(), 0.1f, 1.0e-6f);
+}
+
+TEST_F (StateFixture, StateXmlLayout)
+{
+    TesselAudioProcessor p;
+    ASSERT_TRUE (p.loadWavetable (tableB, 512, 1));
+    const auto xml = stateXml (p);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "VorzelState");
+    ASSERT_EQ (xml->getNumAttributes(), 5);
+    const char* names[] = { "activeSlot", "pathA", "cycleSizeA", "pathB", "cycleSizeB" };
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ (xml->getAttributeName (i), names[i]);
+    EXPECT_EQ (xml->getStringAttribute ("pathA"), "");
+    EXPECT_EQ (xml->getStringAttribute ("cycleSizeA"), "0") << "host state keeps 0 for an empty slot";
+    EXPECT_EQ (xml->getStringAttribute ("pathB"), tableB.getFullPathName());
+    EXPECT_EQ (xml->getStringAttribute ("cycleSizeB"), "512");
+    ASSERT_EQ (xml->getNumChildElements(), 1);
+    EXPECT_EQ (xml->getChildElement (0)->getTagName(), "Parameters");
+    EXPECT_EQ (xml->getChildElement (0)->getNumChildElements(), 118);
+
+    const auto preset = tmp.file ("p.vorsl");
+    ASSERT_TRUE (p.savePresetFile (preset));
+    const auto saved = juce::parseXML (preset);
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getStringAttribute ("cycleSizeA"), "2048") << "a preset writes 2048 for an empty slot";
+    EXPECT_TRUE (preset.loadFileAsString().startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+}
+
+TEST_F (StateFixture, PresetRootTagMustMatchExactlyButHostStateTakesAnyTag)
+{
+    TesselAudioProcessor source;
+    shape (source);
+    auto xml = stateXml (source);
+
+    TesselAudioProcessor target;
+    const Snapshot untouched (target);
+    xml->setTagName ("vorzelstate");
+    const auto preset = tmp.file ("lower.vorsl");
+    ASSERT_TRUE (xml->writeTo (preset));
+    EXPECT_FALSE (target.loadPresetFile (preset));
+    EXPECT_TRUE (Snapshot (target) == untouched);
+
+    xml->setTagName ("SomethingElse");
+    juce::MemoryBlock blob;
+    juce::AudioProcessor::copyXmlToBinary (*xml, blob);
+    target.setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
+    EXPECT_TRUE (Snapshot (target) == Snapshot (source));
+}
+
+TEST_F (StateFixture, PresetFileRoundTrip)
+{
+    TesselAudioProcessor source;
+    shape (source);
+    const auto preset = tmp.file ("bass.vorsl");
+    ASSERT_TRUE (source.savePresetFile (preset));
+
+    TesselAudioProcessor target;
+    EXPECT_TRUE (target.loadPresetFile (preset));
+    EXPECT_TRUE (Snapshot (target) == Snapshot (source));
+}
+
+TEST_F (StateFixture, MissingEntriesTakeDefaults)
+{
+    TesselAudioProcessor p;
+    shape (p);
+    auto xml = stateXml (p);
+    auto* params = xml->getChildElement (0);
+    for (const char* id : { "filterQ", "gain", "evoPoint_03", "glide" }) // glide is already at its default
+    {
+        auto* entry = params->getChildByAttribute ("id", id);
+        ASSERT_NE (entry, nullptr);
+        params->removeChildElement (entry, true);
+    }
+    xml->removeAttribute ("activeSlot");
+    xml->removeAttribute ("cycleSizeB");
+    xml->removeAttribute ("pathA");
+
+    ASSERT_TRUE (p.loadWavetable (tableB, 64, 1)); // reloaded with the default request below
+    EXPECT_TRUE (p.restoreStateFromXml (*xml));
+    const auto rangeQ = p.apvts.getParameter ("filterQ")->getNormalisableRange();
+    EXPECT_NEAR (p.getParamValue (Param::filterQ), rangeQ.snapToLegalValue (0.707f), 1.0e-6f);
+    EXPECT_NEAR (p.getParamValue (Param::gain), 0.7f, 1.0e-6f);
+    EXPECT_NEAR (p.evoPointsA[3].load(), 3.0f / 31.0f, 0.0005f) << "curve refreshed from the defaulted parameter";
+    EXPECT_NEAR (p.getParamValue (Param::octaveB), -1.0f, 1.0e-6f) << "present entries still apply";
+    EXPECT_EQ (p.activeSlot.load(), 0);
+    EXPECT_EQ (p.getSlotCycleSize (1), 2048 > 4096 ? 4096 : 2048);
+    EXPECT_EQ (p.getSlotFileName (0), "alpha") << "an empty path keeps slot A";
+
+    // The next saved state names every parameter with its value again.
+    const auto saved = stateXml (p);
+    int withValue = 0;
+    for (auto* entry : saved->getChildElement (0)->getChildIterator())
+        withValue += entry->hasAttribute ("value") ? 1 : 0;
+    EXPECT_EQ (withValue, 118);
+}
+
+TEST_F (StateFixture, AttributeValuesAreTakenAsTheyStand)
+{
+    TesselAudioProcessor p;
+    auto xml = TesselAudioProcessor::createStateXml (p.apvts, 5, "", 0, tableB.getFullPathName(), 7);
+    EXPECT_TRUE (p.restoreStateFromXml (*xml));
+    EXPECT_EQ (p.activeSlot.load(), 5);
+    EXPECT_EQ (p.getSlotCycleSize (1), 16) << "the loader raises 7 to 16";
+    EXPECT_FALSE (p.isSlotLoaded (0));
+    EXPECT_EQ (stateXml (p)->getStringAttribute ("activeSlot"), "5");
+}
+
+TEST_F (StateFixture, MissingOrUnreadableWavetablesKeepTheOldTable)
+{
+    TesselAudioProcessor p;
+    shape (p);
+    auto xml = stateXml (p);
+    const auto garbage = tmp.file ("garbage.wav");
+    garbage.replaceWithText ("not audio");
+    xml->setAttribute ("pathA", tmp.file ("moved-away.wav").getFullPathName());
+    xml->setAttribute ("pathB", garbage.getFullPathName());
+    setParam (p, "gain", 0.9f);
+    EXPECT_TRUE (p.restoreStateFromXml (*xml));
+    EXPECT_EQ (p.getSlotFileName (0), "alpha");
+    EXPECT_EQ (p.getSlotFileName (1), "beta");
+    EXPECT_NEAR (p.getParamValue (Param::gain), 0.25f, 1.0e-6f);
+
+    xml->setAttribute ("pathA", tmp.folder.getFullPathName()); // a directory
+    xml->setAttribute ("pathB", "relative/beta.wav");
+    EXPECT_TRUE (p.restoreStateFromXml (*xml));
+    EXPECT_EQ (p.getSlotFileName (0), "alpha");
+    EXPECT_EQ (p.getSlotFileName (1), "beta");
+}
+
+TEST_F (StateFixture, StateWithoutChildStillRefreshesCurves)
+{
+    TesselAudioProcessor p;
+    setParam (p, "gain", 0.3f);
+    p.evoPointsA[4].store (0.77f); // out of step with its parameter
+    juce::XmlElement bare ("VorzelState");
+    EXPECT_TRUE (p.restoreStateFromXml (bare));
+    EXPECT_NEAR (p.getParamValue (Param::gain), 0.3f, 1.0e-6f);
+    EXPECT_EQ (p.evoPointsA[4].load(), p.apvts.getRawParameterValue ("evoPoint_04")->load());
+
+    juce::XmlElement withText ("VorzelState");
+    withText.addTextElement ("just text");
+    EXPECT_TRUE (p.restoreStateFromXml (withText));
+    EXPECT_NEAR (p.getParamValue (Param::gain), 0.3f, 1.0e-6f);
+}
+
+TEST_F (StateFixture, MalformedHostStateChangesNothing)
+{
+    TesselAudioProcessor p;
+    shape (p);
+    const Snapshot before (p);
+    const auto good = hostState (p);
+
+    auto blob = [] (const juce::String& text, std::optional<int> claimed = {})
+    {
+        juce::MemoryBlock m;
+        juce::MemoryOutputStream out (m, false);
+        out.write ("VC2!", 4);
+        out.writeInt (claimed.value_or (static_cast<int> (text.getNumBytesAsUTF8())));
+        out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        out.writeByte (0);
+        return m;
+    };
+    const auto deep = juce::String::repeatedString ("<a>", 100000);
+
+    auto xmlText = stateXml (p)->toString (juce::XmlElement::TextFormat().singleLine());
+    const auto withNan = xmlText.replace ("id=\"gain\" value=\"0.25\"", "id=\"gain\" value=\"nan\"");
+    ASSERT_NE (withNan, xmlText);
+    const auto withInf = xmlText.replace ("id=\"gain\" value=\"0.25\"", "id=\"gain\" value=\"inf\"");
+
+    std::vector<juce::MemoryBlock> cases;
+    cases.push_back ({});                                          // empty
+    cases.push_back (juce::MemoryBlock ("VC2!\x01\0\0\0", 8));    // 8 bytes only
+    cases.push_back (juce::MemoryBlock ("XYZ!\x05\0\0\0<a/>", 12));     // wrong magic
+    cases.push_back (blob ("<VorzelState activeSlot=\"3\"/>", 0));  // count of 0
+    cases.push_back (blob ("<VorzelState activeSlot=\"3\"/>", -5)); // negative count
+    cases.push_back (blob ("<VorzelState activeSlot=\"3\"", 9999));  // truncated text, count past the end
+    cases.push_back (blob ("this is not xml at all"));
+    cases.push_back (blob (deep));                                  // nesting bomb
+    cases.push_back (blob ("<!DOCTYPE x [<!ENTITY a \"aaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]><VorzelState activeSlot=\"&b;\"/>"));
+    cases.push_back (blob (withNan));
+    cases.push_back (blob (withInf));
+    {
+        juce::MemoryBlock badUtf8 = blob ("<VorzelState activeSlot=\"3\"/>");
+        static_cast<char*> (badUtf8.getData())[10] = static_cast<char> (0xC3);
+        static_cast<char*> (badUtf8.getData())[11] = static_cast<char> (0x28);
+        cases.push_back (badUtf8);
+    }
+    {
+        juce::MemoryBlock truncated (good.getData(), good.getSize() / 2); // a cut-off copy of real state
+        cases.push_back (truncated);
+    }
+
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        p.setStateInformation (cases[i].getData(), static_cast<int> (cases[i].getSize()));
+        EXPECT_TRUE (Snapshot (p) == before) << "case " << i;
+    }
+}
+
+TEST_F (StateFixture, MalformedPresetFilesChangeNothing)
+{
+    TesselAudioProcessor p;
+    shape (p);
+    const Snapshot before (p);
+
+    const auto good = tmp.file ("good.vorsl");
+    ASSERT_TRUE (p.savePresetFile (good));
+    const auto text = good.loadFileAsString();
+
+    struct Case
+    {
+        const char* name;
+        juce::String content;
+    };
+    const Case cases[] = {
+        { "empty", "" },
+        { "text", "hello" },
+        { "truncated", text.substring (0, text.length() / 2) },
+        { "wrong tag", text.replace ("VorzelState", "VorselState") },
+        { "nan value", text.replace ("value=\"0.25\"", "value=\"nan\"") },
+        { "entities", "<!DOCTYPE x [<!ENTITY a \"a\">]><VorzelState activeSlot=\"&a;\"/>" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto f = tmp.file (juce::String (c.name).replace (" ", "_") + ".vorsl");
+        f.replaceWithText (c.content);
+        EXPECT_FALSE (p.loadPresetFile (f)) << c.name;
+        EXPECT_TRUE (Snapshot (p) == before) << c.name;
+    }
+    EXPECT_FALSE (p.loadPresetFile (tmp.file ("does-not-exist.vorsl")));
+    EXPECT_FALSE (p.loadPresetFile (tmp.folder));
+
+    juce::MemoryBlock binary;
+    for (int i = 0; i < 4096; ++i)
+        binary.append (&i, 1);
+    const auto bin = tmp.file ("binary.vorsl");
+    bin.replaceWithData (binary.getData(), binary.getSize());
+    EXPECT_FALSE (p.loadPresetFile (bin));
+    EXPECT_TRUE (Snapshot (p) == before);
+    EXPECT_TRUE (p.loadPresetFile (good));
+}
+
+TEST_F (StateFixture, FailedSaveKeepsThePreviousPreset)
+{
+    TesselAudioProcessor p;
+    shape (p);
+    const auto preset = tmp.file ("keep.vorsl");
+    ASSERT_TRUE (p.savePresetFile (preset));
+    const auto original = preset.loadFileAsString();
+    setParam (p, "gain", 0.9f);
+
+    // A file-size limit makes the write fail part-way, as a full disk would (this also holds for root).
+    const pid_t child = fork();
+    ASSERT_GE (child, 0);
+    if (child == 0)
+    {
+        std::signal (SIGXFSZ, SIG_IGN);
+        const rlimit limit { 512, 512 };
+        setrlimit (RLIMIT_FSIZE, &limit);
+        _exit (p.savePresetFile (preset) ? 1 : 0);
+    }
+    int status = 0;
+    waitpid (child, &status, 0);
+    ASSERT_TRUE (WIFEXITED (status));
+    EXPECT_EQ (WEXITSTATUS (status), 0) << "the save reports failure";
+    EXPECT_EQ (preset.loadFileAsString(), original);
+
+    // Unwritable location: the parent is a regular file.
+    const auto blocker = tmp.file ("not-a-folder");
+    blocker.replaceWithText ("x");
+    EXPECT_FALSE (p.savePresetFile (blocker.getChildFile ("x.vorsl")));
+}
+
+TEST (PresetFolder, UsedOnlyWhenItExists)
+{
+    TempFolder home;
+    const char* oldHome = std::getenv ("HOME");
+    const std::string savedHome = oldHome != nullptr ? oldHome : "";
+    setenv ("HOME", home.folder.getFullPathName().toRawUTF8(), 1);
+    const auto documents = home.folder.getChildFile ("Documents");
+    documents.createDirectory();
+
+    EXPECT_EQ (TesselAudioProcessor::getPresetFolder(), documents);
+    EXPECT_FALSE (documents.getChildFile ("Vorsel Presets").exists()) << "never created by the program";
+    documents.getChildFile ("Vorsel Presets").createDirectory();
+    EXPECT_EQ (TesselAudioProcessor::getPresetFolder(), documents.getChildFile ("Vorsel Presets"));
+
+    setenv ("HOME", savedHome.c_str(), 1);
+}

@@ -1,0 +1,231 @@
+#include "TestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace vorzel;
+using namespace vorzel::test;
+
+namespace
+{
+/** A ramp whose samples are all distinct multiples of 1/32767, so every frame boundary is visible. */
+std::vector<float> rampSamples (int n)
+{
+    return makeSamples (n, [] (int i) { return static_cast<float> ((i % 30000) - 15000) / 32767.0f; });
+}
+
+void startNote (TesselAudioProcessor& p, int note)
+{
+    p.handleNoteOn (note, 100);
+    ASSERT_TRUE (p.getVoice (0).active);
+}
+
+int countActive (const TesselAudioProcessor& p)
+{
+    int n = 0;
+    for (int i = 0; i < numVoices; ++i)
+        n += p.getVoice (i).active ? 1 : 0;
+    return n;
+}
+} // namespace
+
+TEST (QuantiseSample, RoundsToFifteenBitStepsAndClamps)
+{
+    struct Case
+    {
+        float in, out;
+    };
+    const Case cases[] = {
+        { 1.0f, 1.0f },
+        { -1.0f, -1.0f },
+        { 1.5f, 1.0f },
+        { -7.0f, -1.0f },
+        { 0.5f, 16384.0f / 32767.0f },
+        { 0.4f / 32767.0f, 0.0f },
+        { std::numeric_limits<float>::infinity(), 1.0f },
+        { -std::numeric_limits<float>::infinity(), -1.0f },
+        { std::numeric_limits<float>::quiet_NaN(), 0.0f },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (quantiseSample (c.in), c.out) << c.in;
+}
+
+TEST (WavetableLoader, CycleSizeClampsAndFrameCounts)
+{
+    struct Case
+    {
+        int fileLength, requested;
+        bool loads;
+        int cycle, frames;
+    };
+    const Case cases[] = {
+        { 4096, 8, true, 16, 256 },
+        { 10000, 2048, true, 2048, 4 },
+        { 3000, 4096, true, 3000, 1 },
+        { 10, 2048, true, 10, 1 },
+        { 10, 15, false, 0, 0 },
+        { 50, 100, true, 50, 1 },
+        { 0, 2048, false, 0, 0 },
+    };
+
+    TempFolder tmp;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.fileLength) + " samples, request " + juce::String (c.requested));
+        TesselAudioProcessor p;
+        const auto samples = rampSamples (c.fileLength);
+        const auto file = tmp.file ("t.wav");
+        ASSERT_TRUE (writeWav (file, { samples }, 32)); // float samples come back exactly
+
+        EXPECT_EQ (p.loadWavetable (file, c.requested, 1), c.loads);
+        EXPECT_EQ (p.isSlotLoaded (1), c.loads);
+        EXPECT_FALSE (p.isSlotLoaded (0));
+        EXPECT_EQ (p.getSlotCycleSize (1), c.cycle);
+        EXPECT_EQ (p.getSlotNumFrames (1), c.frames);
+
+        if (c.loads)
+        {
+            const auto& slot = p.wavetableSlots[1];
+            ASSERT_EQ (slot.frames.size(), static_cast<size_t> (c.frames));
+            for (int f = 0; f < c.frames; ++f)
+            {
+                ASSERT_EQ (slot.frames[static_cast<size_t> (f)].size(), static_cast<size_t> (c.cycle));
+                for (int j = 0; j < c.cycle; ++j)
+                    ASSERT_EQ (slot.frames[static_cast<size_t> (f)][static_cast<size_t> (j)],
+                               quantiseSample (samples[static_cast<size_t> (f * c.cycle + j)]));
+            }
+            EXPECT_EQ (p.getSlotFileName (1), "t");
+            EXPECT_EQ (slot.filePath, file.getFullPathName());
+        }
+    }
+}
+
+TEST (WavetableLoader, ReadsLeftChannelOnlyAndQuantisesFloats)
+{
+    TempFolder tmp;
+    TesselAudioProcessor p;
+
+    const auto silentLeft = tmp.file ("stereo.wav");
+    ASSERT_TRUE (writeWav (silentLeft, { std::vector<float> (64, 0.0f), std::vector<float> (64, 0.8f) }));
+    ASSERT_TRUE (p.loadWavetable (silentLeft, 32, 0));
+    EXPECT_EQ (p.getSlotNumFrames (0), 2);
+    for (const auto& frame : p.wavetableSlots[0].frames)
+        for (const float s : frame)
+            ASSERT_EQ (s, 0.0f);
+
+    const auto floats = tmp.file ("float.wav");
+    std::vector<float> samples (32, 0.0f);
+    samples[0] = 1.5f;
+    samples[1] = 0.5f;
+    samples[2] = -2.0f;
+    samples[3] = std::numeric_limits<float>::quiet_NaN();
+    ASSERT_TRUE (writeWav (floats, { samples }, 32));
+    ASSERT_TRUE (p.loadWavetable (floats, 16, 0));
+    const auto& frame = p.wavetableSlots[0].frames[0];
+    EXPECT_EQ (frame[0], 1.0f);
+    EXPECT_EQ (frame[1], 16384.0f / 32767.0f);
+    EXPECT_EQ (frame[2], -1.0f);
+    EXPECT_EQ (frame[3], 0.0f);
+}
+
+TEST (WavetableLoader, FailedLoadsLeaveSlotAndVoicesAlone)
+{
+    TempFolder tmp;
+    TesselAudioProcessor p;
+    p.prepareToPlay (44100.0, 64);
+    const auto good = tmp.file ("good.wav");
+    ASSERT_TRUE (writeWav (good, { sineTable (256, 4) }));
+    ASSERT_TRUE (p.loadWavetable (good, 256, 0));
+
+    const auto garbage = tmp.file ("garbage.wav");
+    garbage.replaceWithText ("RIFF this is not a wave file at all");
+    const auto unknownType = tmp.file ("table.xyz");
+    ASSERT_TRUE (writeWav (unknownType, { sineTable (256, 1) }));
+    const auto tooShort = tmp.file ("short.wav");
+    ASSERT_TRUE (writeWav (tooShort, { std::vector<float> (10, 0.1f) }));
+    const auto missing = tmp.file ("missing.wav");
+
+    render (p, 64); // honours the stop request of the good load
+    startNote (p, 60);
+    const auto before = p.wavetableSlots[0].frames;
+
+    struct Case
+    {
+        juce::File file;
+        int cycle;
+    };
+    for (const auto& c : { Case { garbage, 256 }, Case { unknownType, 256 }, Case { tooShort, 8 }, Case { missing, 256 },
+                           Case { tmp.folder, 256 } })
+    {
+        SCOPED_TRACE (c.file.getFileName());
+        EXPECT_FALSE (p.loadWavetable (c.file, c.cycle, 0));
+        EXPECT_EQ (p.getSlotFileName (0), "good");
+        EXPECT_EQ (p.getSlotCycleSize (0), 256);
+        EXPECT_EQ (p.getSlotNumFrames (0), 4);
+        EXPECT_EQ (p.wavetableSlots[0].frames, before);
+        render (p, 64);
+        EXPECT_TRUE (p.getVoice (0).active);
+    }
+}
+
+TEST (WavetableLoader, SuccessfulLoadStopsEveryVoiceAndReloadRecuts)
+{
+    TempFolder tmp;
+    TesselAudioProcessor p;
+    p.prepareToPlay (44100.0, 64);
+    const auto file = tmp.file ("table.wav");
+    ASSERT_TRUE (writeWav (file, { sineTable (512, 8) }));
+    ASSERT_TRUE (p.loadWavetable (file, 512, 0));
+    render (p, 64);
+
+    for (int note = 60; note < 65; ++note)
+        p.handleNoteOn (note, 100);
+    render (p, 64);
+    EXPECT_EQ (countActive (p), 5);
+
+    // Loading into the other slot stops the voices too; the block after the load is silent.
+    ASSERT_TRUE (p.loadWavetable (file, 1024, 1));
+    EXPECT_EQ (p.getSlotNumFrames (1), 4);
+    setParam (p, "reverbWet", 0.0f);
+    render (p, 64);
+    EXPECT_EQ (countActive (p), 0);
+    EXPECT_EQ (p.getVoice (0).ampEnvA.stage, EnvelopeStage::Idle);
+
+    ASSERT_TRUE (p.loadWavetable (file, 256, 1));
+    EXPECT_EQ (p.getSlotNumFrames (1), 16);
+    EXPECT_EQ (p.getSlotCycleSize (1), 256);
+}
+
+TEST (ReadSample, WrapsAndClampsIndexes)
+{
+    WavetableSlot slot;
+    slot.frames = { { 0.0f, 0.25f, 0.5f, 0.75f }, { 1.0f, 1.0f, 1.0f, 1.0f }, { -1.0f, -1.0f, -1.0f, -1.0f } };
+    slot.numFrames = 3;
+    slot.cycleSize = 4;
+    slot.loaded = true;
+
+    struct Case
+    {
+        float fi;
+        double p;
+        bool interpolate;
+        float expected;
+    };
+    const Case cases[] = {
+        { 0.0f, 0.0, false, 0.0f },
+        { 0.0f, 0.99, false, 0.75f },      // truncated to the last sample of the cycle
+        { 0.0f, 0.875, true, 0.375f },     // between sample 3 and sample 0 of the same frame
+        { 0.5f, 0.25, false, 0.625f },     // crossfade between frames 0 and 1
+        { 2.0f, 0.5, true, -1.0f },        // last frame pairs with itself
+        { 7.0f, 0.5, false, -1.0f },       // frame index clamped to the last frame
+        { -0.5f, 0.5, false, 0.25f },      // truncates toward zero: frames 0 and 1 with t = -0.5
+        { 1.0f, 0.625, true, 1.0f },
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ (readSample (slot, c.fi, c.p, c.interpolate), c.expected) << c.fi << " " << c.p;
+
+    WavetableSlot empty;
+    EXPECT_EQ (readSample (empty, 0.5f, 0.5, true), 0.0f);
+}

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Sourced by scripts that run the standalone app on a virtual display (after xvfb-session.sh).
+# require_tools checks host tools; begin_app_session prepares a HOME and the clean-up; start_app launches the app with a given HOME and waits for its window,
+# setting APP_PID and APP_WINDOW; quit_app closes it as a user does; stop_app ends it.
+
+require_tools() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
+    done
+}
+
+# start_app <executable> <home folder>; the app's output goes to <home>/app.log.
+start_app() {
+    local app="$1" home="$2" i
+    [ -x "$app" ] || { echo "FAIL: $app is not built" >&2; exit 1; }
+    HOME="$home" "$app" >"$home/app.log" 2>&1 &
+    APP_PID=$!
+
+    APP_WINDOW=""
+    for i in $(seq 1 100); do
+        APP_WINDOW="$(xdotool search --name '^Vorzel$' 2>/dev/null | head -n 1 || true)"
+        [ -n "$APP_WINDOW" ] && return 0
+        kill -0 "$APP_PID" 2>/dev/null || { echo "FAIL: the app exited early"; cat "$home/app.log"; exit 1; }
+        sleep 0.2
+    done
+    echo "FAIL: no window named Vorzel appeared"
+    cat "$home/app.log"
+    exit 1
+}
+
+# quit_app: quits the app as a user does, with the close button at the right end of the window's title bar (the
+# framework draws the title bar itself; there is no window manager on the virtual display). That path saves the
+# settings file. Fails unless the app ends within 10 s with exit status 0.
+quit_app() {
+    local i status=0
+    eval "$(xdotool getwindowgeometry --shell "$APP_WINDOW")"
+    xdotool mousemove --window "$APP_WINDOW" $((WIDTH - 16)) 13 click 1
+    for i in $(seq 1 100); do
+        kill -0 "$APP_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$APP_PID" 2>/dev/null; then
+        echo "FAIL: the app did not quit from its close button"
+        exit 1
+    fi
+    wait "$APP_PID" || status=$?
+    APP_PID=""
+    if [ "$status" -ne 0 ]; then
+        echo "FAIL: the app exited with status $status"
+        cat "${APP_HOME:-/dev/null}/app.log" 2>/dev/null || true
+        exit 1
+    fi
+    echo "the app quit from its close button with status 0"
+}
+
+stop_app() {
+    if [ -n "${APP_PID:-}" ]; then
+        kill "$APP_PID" 2>/dev/null || true
+        wait "$APP_PID" 2>/dev/null || true
+        APP_PID=""
+    fi
+}
+
+# begin_app_session: makes a fresh HOME folder (APP_HOME) and ends the app, the display and the folder on exit.
+begin_app_session() {
+    APP_HOME="$(mktemp -d)"
+    trap end_app_session EXIT
+}
+
+end_app_session() {
+    stop_app
+    stop_xvfb
+    rm -rf "${APP_HOME:-}"
+}

@@ -1,0 +1,156 @@
+#!/usr/bin/env python3
+"""vorzel-render refuses bad input with one line on stderr and a defined exit status, and never leaves an
+output file behind (a file that was already there stays as it was)."""
+
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from vorzel_media import (Checks, FloatWav, run, sine_cycle, tempo_event, write_midi, write_preset,  # noqa: E402
+                          write_wav16)
+
+TOOL = sys.argv[1]
+checks = Checks()
+work = tempfile.mkdtemp(prefix="vorzel-render-bad-")
+
+
+def path(name):
+    return os.path.join(work, name)
+
+
+sine = path("sine.wav")
+write_wav16(sine, [sine_cycle(2048)])
+preset = path("good.vorsl")
+write_preset(preset, sine, 2048, sine, 2048)
+midi = path("good.mid")
+write_midi(midi, [[(0, b"\x90\x45\x64"), (240, b"\x80\x45\x40")]])
+
+os.mkdir(path("a-folder"))
+with open(path("notes.txt"), "w") as f:
+    f.write("these are not MIDI events\n")
+with open(path("truncated.mid"), "wb") as f:
+    f.write(open(midi, "rb").read()[:20])
+# Quarter notes of 16.7 s at one tick per quarter and the longest delta a file can hold: ~142 years.
+write_midi(path("endless.mid"), [[(0, tempo_event(0xFFFFFF)), (0x0FFFFFFF, b"\x90\x45\x64")]], ppq=1)
+with open(path("plain-file"), "w") as f:
+    f.write("a file, not a folder")
+write_preset(path("whole.vorsl"), sine, 2048, sine, 2048, {"release": 0.05, "gain": 0.5})
+with open(path("broken.vorsl"), "w") as f:  # a preset cut off halfway through its parameters
+    whole = open(path("whole.vorsl")).read()
+    f.write(whole[:len(whole) * 3 // 4])
+write_preset(path("wrong-tag.vorsl"), sine, 2048, tag="vorzelstate")
+
+GOOD = {"--preset": preset, "--midi": midi, "--out": None}
+
+# (what, changed arguments, extra arguments, exit status, text the message must contain)
+cases = [
+    ("missing MIDI file", {"--midi": path("nowhere.mid")}, [], 1, "does not exist"),
+    ("MIDI path is a folder", {"--midi": path("a-folder")}, [], 1, "is a directory"),
+    ("not a MIDI file", {"--midi": path("notes.txt")}, [], 1, "not a Standard MIDI File"),
+    ("truncated MIDI file", {"--midi": path("truncated.mid")}, [], 1, "not a Standard MIDI File"),
+    ("MIDI file lasting centuries", {"--midi": path("endless.mid")}, [], 1, "longer than"),
+    ("sample rate below 8000", {}, ["--sample-rate", "7999"], 1, "--sample-rate"),
+    ("sample rate above 384000", {}, ["--sample-rate", "384001"], 1, "--sample-rate"),
+    ("sample rate not a whole number", {}, ["--sample-rate", "44100.5"], 1, "--sample-rate"),
+    ("sample rate not a number", {}, ["--sample-rate", "fast"], 1, "--sample-rate"),
+    ("block size 0", {}, ["--block-size", "0"], 1, "--block-size"),
+    ("block size above 8192", {}, ["--block-size", "8193"], 1, "--block-size"),
+    ("block size negative", {}, ["--block-size", "-5"], 1, "--block-size"),
+    ("negative tail", {}, ["--tail", "-0.001"], 1, "--tail"),
+    ("tail not a number", {}, ["--tail", "nan"], 1, "--tail"),
+    ("infinite tail", {}, ["--tail", "inf"], 1, "--tail"),
+    ("output's parent is a regular file", {"--out": path("plain-file/out.wav")}, [], 3, "cannot write output"),
+    ("output folder does not exist", {"--out": path("no-such-folder/out.wav")}, [], 3, "cannot write output"),
+    ("output is a folder", {"--out": path("a-folder")}, [], 3, "is a directory"),
+    ("missing preset", {"--preset": path("nowhere.vorsl")}, [], 2, "nowhere.vorsl"),
+    ("truncated preset", {"--preset": path("broken.vorsl")}, [], 2, "broken.vorsl"),
+    ("preset that is plain text", {"--preset": path("notes.txt")}, [], 2, "notes.txt"),
+    ("preset root tag in the wrong case", {"--preset": path("wrong-tag.vorsl")}, [], 2, "wrong-tag.vorsl"),
+    ("no --out", {"--out": ""}, [], 1, "--out"),
+    ("unknown option", {}, ["--loud"], 1, "--loud"),
+    ("option without its value", {}, ["--tail"], 1, "--tail"),
+    ("unknown parameter", {}, ["--set", "volume=1"], 1, "volume"),
+    ("parameter value out of range", {}, ["--set", "gain=5"], 1, "gain"),
+    ("missing wavetable file", {}, ["--wavetable-a", path("nowhere.wav")], 1, "nowhere.wav"),
+    ("wavetable that is not audio", {}, ["--wavetable-b", path("notes.txt")], 1, "notes.txt"),
+    ("--cycle-a without --wavetable-a", {}, ["--cycle-a", "256"], 1, "--wavetable-a"),
+]
+if os.geteuid() != 0:  # root reads any file, so an unreadable file can only be made for other users
+    os.chmod(path("notes.txt"), 0o644)
+    locked = path("locked.mid")
+    with open(locked, "wb") as f:
+        f.write(open(midi, "rb").read())
+    os.chmod(locked, 0)
+    cases.append(("unreadable MIDI file", {"--midi": locked}, [], 1, "cannot read"))
+
+
+def arguments(changes, extra, out):
+    chosen = dict(GOOD, **{"--out": out})
+    chosen.update(changes)
+    args = []
+    for name, value in chosen.items():
+        if value != "":
+            args += [name, value]
+    return args + extra
+
+
+def hidden_files(folder):
+    return [f for f in os.listdir(folder) if f.startswith(".")] if os.path.isdir(folder) else []
+
+
+for index, (what, changes, extra, status, fragment) in enumerate(cases):
+    for earlier in (False, True):
+        folder = path(f"case-{index}-{int(earlier)}")
+        os.mkdir(folder)
+        out = os.path.join(folder, "out.wav")
+        if earlier:
+            with open(out, "wb") as f:
+                f.write(b"an earlier render")
+        result = run(TOOL, *arguments(changes, extra, out))
+        lines = result.stderr.splitlines()
+        label = f"{what}{' (output already there)' if earlier else ''}"
+        checks.expect(result.returncode == status, f"{label}: exit status {status} (got {result.returncode})")
+        checks.expect(len(lines) == 1 and lines[0].startswith("vorzel-render: error:") and fragment in lines[0],
+                      f"{label}: one error line naming '{fragment}' ({result.stderr.strip()!r})")
+        target = changes.get("--out", out) or out
+        if earlier and target == out:
+            checks.expect(open(out, "rb").read() == b"an earlier render", f"{label}: the earlier file is untouched")
+        elif not os.path.isdir(target):
+            checks.expect(not os.path.exists(target), f"{label}: no output file")
+        checks.expect(hidden_files(folder) == [] and hidden_files(work) == [], f"{label}: no temporary file left")
+
+# The limits themselves are accepted.
+for extra, rate in [(["--sample-rate", "8000"], 8000), (["--sample-rate", "384000", "--tail", "0.05"], 384000),
+                    (["--block-size", "1", "--tail", "0.2"], 44100), (["--block-size", "8192"], 44100),
+                    (["--tail", "0"], 44100)]:
+    out = path("limit.wav")
+    result = run(TOOL, "--preset", preset, "--midi", midi, "--out", out, *extra)
+    ok = result.returncode == 0 and FloatWav(out).sample_rate == rate
+    checks.expect(ok, f"{' '.join(extra)} is accepted ({result.stderr.strip()})")
+
+# Ctrl-C during a long render: the earlier file stays, the partial one is removed.
+folder = path("interrupted")
+os.mkdir(folder)
+out = os.path.join(folder, "out.wav")
+with open(out, "wb") as f:
+    f.write(b"an earlier render")
+process = subprocess.Popen([TOOL, "--preset", preset, "--midi", midi, "--out", out, "--sample-rate", "8000",
+                            "--tail", "20000"], stderr=subprocess.PIPE, text=True)
+deadline = time.time() + 60
+while not hidden_files(folder) and process.poll() is None and time.time() < deadline:
+    time.sleep(0.02)
+checks.expect(bool(hidden_files(folder)), "the long render writes to a hidden temporary file first")
+time.sleep(0.3)
+process.send_signal(signal.SIGINT)
+_, err = process.communicate(timeout=60)
+checks.expect(process.returncode == 130 and len(err.splitlines()) == 1 and "interrupted" in err,
+              f"SIGINT: exit status 130 and one line ({process.returncode}, {err.strip()!r})")
+checks.expect(open(out, "rb").read() == b"an earlier render" and hidden_files(folder) == [],
+              "SIGINT: earlier file untouched, partial file removed")
+
+subprocess.run(["rm", "-rf", work], check=False)
+checks.finish()

@@ -1,0 +1,128 @@
+// vorzel-bench: how fast the engine renders, as realtime factor and CPU time per voice-sample.
+#include "tools/bench/BenchRunner.h"
+#include "tools/bench/BenchWavetables.h"
+#include "tools/common/StrictNumbers.h"
+
+#include <juce_events/juce_events.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace
+{
+using namespace vorzel::bench;
+
+constexpr const char* usage = "Usage: vorzel-bench [--seconds S] [--repeats R]\n"
+                              "\n"
+                              "Renders held notes through the engine at 48000 Hz in blocks of 512 and prints, per\n"
+                              "scenario (1 and 16 voices, default and heavy patch), the realtime factor (seconds of\n"
+                              "audio per second of CPU) and the CPU nanoseconds per voice-sample.\n"
+                              "\n"
+                              "  --seconds S   seconds of audio per run (default 20)\n"
+                              "  --repeats R   runs per scenario; the median is shown (default 3)\n";
+
+struct BenchOptions
+{
+    double seconds = 20.0;
+    int repeats = 3;
+};
+
+bool parseOptions (int argc, char** argv, BenchOptions& options)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const juce::String argument (argv[i]);
+        const juce::String value = i + 1 < argc ? juce::String (argv[i + 1]) : juce::String();
+        if (argument == "--seconds")
+        {
+            const auto seconds = vorzel::tools::parseFiniteNumber (value);
+            if (! seconds.has_value() || *seconds < 0.01 || *seconds > 3600.0)
+                return false;
+            options.seconds = *seconds;
+            ++i;
+        }
+        else if (argument == "--repeats")
+        {
+            const auto repeats = vorzel::tools::parseWholeNumber (value);
+            if (! repeats.has_value() || *repeats < 1 || *repeats > 100)
+                return false;
+            options.repeats = static_cast<int> (*repeats);
+            ++i;
+        }
+        else
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+/** The run with the median CPU time. */
+Measurement median (std::vector<Measurement> runs)
+{
+    std::sort (runs.begin(), runs.end(), [] (const auto& a, const auto& b) { return a.cpuSeconds < b.cpuSeconds; });
+    return runs[runs.size() / 2];
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    BenchOptions options;
+    if (argc == 2 && (juce::String (argv[1]) == "--help" || juce::String (argv[1]) == "-h"))
+    {
+        std::fputs (usage, stdout);
+        return 0;
+    }
+    if (! parseOptions (argc, argv, options))
+    {
+        std::fprintf (stderr, "vorzel-bench: error: bad arguments (see --help)\n");
+        return 1;
+    }
+
+    const juce::ScopedJuceInitialiser_GUI framework;
+
+    const juce::TemporaryFile folder;
+    folder.getFile().createDirectory();
+    const auto wavetables = writeBenchWavetables (folder.getFile());
+    if (wavetables[0] == juce::File())
+    {
+        std::fprintf (stderr, "vorzel-bench: error: cannot write the wavetables to %s\n", folder.getFile().getFullPathName().toRawUTF8());
+        return 1;
+    }
+
+    const BenchSettings settings { 48000.0, 512, options.seconds };
+    std::printf ("vorzel-bench: %.0f Hz, block %d, %g s of audio per run, median of %d runs, "
+                 "wavetables 2 x %d frames x %d samples\n",
+                 settings.sampleRate, settings.blockSize, settings.secondsPerScenario, options.repeats,
+                 benchFrames, benchCycleSize);
+    std::printf ("%-7s %-8s %16s %16s\n", "voices", "patch", "realtime-factor", "ns/voice-sample");
+
+    for (const auto& scenario : benchScenarios())
+    {
+        std::vector<Measurement> runs;
+        for (int r = 0; r < options.repeats; ++r)
+        {
+            runs.push_back (runScenario (scenario, wavetables, settings));
+            const auto& run = runs.back();
+            if (run.error.isNotEmpty())
+            {
+                std::fprintf (stderr, "vorzel-bench: error: %s\n", run.error.toRawUTF8());
+                return 1;
+            }
+            // A measurement of fewer voices than claimed, or of silence, would be a false figure.
+            if (run.voicesSounding != scenario.voices || ! (run.peak > 0.0f))
+            {
+                std::fprintf (stderr, "vorzel-bench: error: %d voices, %s patch: %d voices sounding at the end, peak %g\n",
+                              scenario.voices, scenario.patchName.toRawUTF8(), run.voicesSounding,
+                              static_cast<double> (run.peak));
+                return 1;
+            }
+        }
+
+        const auto m = median (runs);
+        std::printf ("%-7d %-8s %16.1f %16.2f\n", scenario.voices, scenario.patchName.toRawUTF8(),
+                     realtimeFactor (m, settings.sampleRate), nanosecondsPerVoiceSample (m, scenario.voices));
+        std::fflush (stdout);
+    }
+    return 0;
+}

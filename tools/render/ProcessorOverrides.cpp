@@ -1,0 +1,33 @@
+#include "tools/render/ProcessorOverrides.h"
+
+namespace vorzel::render
+{
+
+juce::String applyParameterOverride (TesselAudioProcessor& processor, const ParameterOverride& change)
+{
+    auto* parameter = processor.apvts.getParameter (change.id);
+    if (parameter == nullptr)
+        return "--set: unknown parameter '" + change.id + "'";
+
+    const auto& range = parameter->getNormalisableRange();
+    if (change.plainValue < range.start || change.plainValue > range.end)
+        return "--set: " + change.id + " takes values from " + juce::String (range.start) + " to "
+               + juce::String (range.end) + ", not " + juce::String (change.plainValue);
+
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (change.plainValue));
+    return {};
+}
+
+juce::String applyWavetableOverride (TesselAudioProcessor& processor, const WavetableOverride& wavetable, int slot)
+{
+    const auto option = juce::String (slot == 0 ? "--wavetable-a" : "--wavetable-b");
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (wavetable.path);
+    if (! file.existsAsFile())
+        return option + ": '" + file.getFullPathName() + "' is not a file";
+
+    if (! processor.loadWavetable (file, wavetable.cycleSize, slot))
+        return option + ": cannot load '" + file.getFullPathName() + "' as a wavetable (unknown format, or shorter than one frame)";
+    return {};
+}
+
+} // namespace vorzel::render

@@ -1,0 +1,135 @@
+#include "tools/render/RenderCommand.h"
+
+#include "engine/TesselAudioProcessor.h"
+#include "tools/render/InterruptFlag.h"
+#include "tools/render/MidiTimeline.h"
+#include "tools/render/ProcessorOverrides.h"
+#include "tools/render/ProgressBar.h"
+#include "tools/render/RenderLoop.h"
+#include "tools/render/StagedWavFile.h"
+
+#include <cstdio>
+
+namespace vorzel::render
+{
+
+namespace
+{
+juce::File fromCommandLine (const juce::String& path)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+}
+
+void reportWarning (const juce::String& message)
+{
+    std::fprintf (stderr, "vorzel-render: warning: %s\n", message.toRawUTF8());
+}
+
+/** Applies --wavetable-a/-b and --set after the preset; returns an error line, empty when all applied. */
+juce::String applyOverrides (TesselAudioProcessor& processor, const RenderOptions& options)
+{
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        const auto& wavetable = options.wavetables[static_cast<size_t> (slot)];
+        if (wavetable.path.isNotEmpty())
+            if (auto error = applyWavetableOverride (processor, wavetable, slot); error.isNotEmpty())
+                return error;
+    }
+
+    for (const auto& change : options.parameterOverrides)
+        if (auto error = applyParameterOverride (processor, change); error.isNotEmpty())
+            return error;
+
+    return {};
+}
+} // namespace
+
+void reportError (const juce::String& message)
+{
+    std::fprintf (stderr, "vorzel-render: error: %s\n", message.toRawUTF8());
+}
+
+int runRender (const RenderOptions& options)
+{
+    const double sampleRate = options.sampleRate;
+
+    TesselAudioProcessor processor;
+
+    const auto presetFile = fromCommandLine (options.presetPath);
+    if (! processor.loadPresetFile (presetFile))
+    {
+        reportError ("cannot load preset '" + presetFile.getFullPathName()
+                     + "' (missing, unreadable, or not a VorzelState preset)");
+        return exitBadPreset;
+    }
+
+    if (const auto error = applyOverrides (processor, options); error.isNotEmpty())
+    {
+        reportError (error);
+        return exitBadInput;
+    }
+
+    if (! processor.isSlotLoaded (0) && ! processor.isSlotLoaded (1))
+        reportWarning ("no wavetable is loaded (the preset names none that could be read); the output will be silent");
+
+    processor.prepareToPlay (sampleRate, options.blockSize);
+
+    const auto midi = loadMidiTimeline (fromCommandLine (options.midiPath), sampleRate);
+    if (! midi.timeline.has_value())
+    {
+        reportError (midi.error);
+        return exitBadInput;
+    }
+
+    const auto totalSamples = renderLength (*midi.timeline, options.tailSeconds, sampleRate);
+    if (! totalSamples.has_value())
+    {
+        reportError ("the render would be longer than " + juce::String (maxRenderSeconds / 3600.0) + " hours");
+        return exitBadInput;
+    }
+
+    StagedWavFile output (fromCommandLine (options.outputPath), options.sampleRate);
+    if (! output.isOpen())
+    {
+        reportError (output.errorMessage());
+        return exitOutputFailed;
+    }
+
+    catchInterrupts();
+    ProgressBar progressBar (! options.quiet && isTerminal (stderr), stderr);
+
+    const auto outcome = renderTimeline (
+        *midi.timeline,
+        *totalSamples,
+        options.blockSize,
+        [&processor] (juce::AudioBuffer<float>& block, juce::MidiBuffer& events) { processor.processBlock (block, events); },
+        [&output] (const juce::AudioBuffer<float>& block) { return output.append (block); },
+        [&progressBar] (juce::int64 done, juce::int64 total)
+        {
+            progressBar.update (done, total);
+            return ! interruptRequested();
+        });
+
+    progressBar.finish();
+
+    switch (outcome)
+    {
+        case RenderOutcome::cancelled:
+            reportError ("interrupted; nothing was written to '" + fromCommandLine (options.outputPath).getFullPathName() + "'");
+            return exitInterrupted;
+        case RenderOutcome::sinkFailed:
+            reportError (output.errorMessage());
+            return exitOutputFailed;
+        case RenderOutcome::finished:
+            break;
+    }
+
+    if (! output.commit (*totalSamples))
+    {
+        reportError (output.errorMessage());
+        return exitOutputFailed;
+    }
+    return exitSuccess;
+}
+
+} // namespace vorzel::render

@@ -1,0 +1,183 @@
+#include "tools/render/RenderOptions.h"
+
+#include "tools/common/StrictNumbers.h"
+
+#include <functional>
+
+namespace vorzel::render
+{
+
+namespace
+{
+using tools::parseFiniteNumber;
+using tools::parseWholeNumber;
+
+constexpr int maxCycleSize = 1 << 24;
+
+/** Applies one option's value to the options; returns an error text, empty when the value is good. */
+using ValueHandler = std::function<juce::String (RenderOptions&, const juce::String& value)>;
+
+struct OptionRule
+{
+    const char* name;
+    ValueHandler handler;
+};
+
+juce::String readWholeInRange (const juce::String& option, const juce::String& value, int lowest, int highest, int& destination)
+{
+    const auto number = parseWholeNumber (value);
+    if (! number.has_value() || *number < lowest || *number > highest)
+        return option + " must be a whole number from " + juce::String (lowest) + " to " + juce::String (highest)
+               + ", not '" + value + "'";
+
+    destination = static_cast<int> (*number);
+    return {};
+}
+
+juce::String readParameterOverride (RenderOptions& options, const juce::String& value)
+{
+    const int equals = value.indexOfChar ('=');
+    const auto id = value.substring (0, juce::jmax (0, equals)).trim();
+    const auto number = equals > 0 ? parseFiniteNumber (value.substring (equals + 1).trim()) : std::nullopt;
+    if (id.isEmpty() || ! number.has_value())
+        return "--set wants paramId=plainValue with a finite number, not '" + value + "'";
+
+    options.parameterOverrides.push_back ({ id, static_cast<float> (*number) });
+    return {};
+}
+
+const std::vector<OptionRule>& optionRules()
+{
+    static const std::vector<OptionRule> rules {
+        { "--preset", [] (RenderOptions& o, const juce::String& v) { o.presetPath = v; return juce::String(); } },
+        { "--midi", [] (RenderOptions& o, const juce::String& v) { o.midiPath = v; return juce::String(); } },
+        { "--out", [] (RenderOptions& o, const juce::String& v) { o.outputPath = v; return juce::String(); } },
+        { "--sample-rate",
+          [] (RenderOptions& o, const juce::String& v)
+          { return readWholeInRange ("--sample-rate", v, minSampleRate, maxSampleRate, o.sampleRate); } },
+        { "--block-size",
+          [] (RenderOptions& o, const juce::String& v)
+          { return readWholeInRange ("--block-size", v, minBlockSize, maxBlockSize, o.blockSize); } },
+        { "--tail",
+          [] (RenderOptions& o, const juce::String& v)
+          {
+              const auto seconds = parseFiniteNumber (v);
+              if (! seconds.has_value() || *seconds < 0.0)
+                  return "--tail must be a finite number of seconds, 0 or more, not '" + v + "'";
+              o.tailSeconds = *seconds;
+              return juce::String();
+          } },
+        { "--set", readParameterOverride },
+        { "--wavetable-a", [] (RenderOptions& o, const juce::String& v) { o.wavetables[0].path = v; return juce::String(); } },
+        { "--wavetable-b", [] (RenderOptions& o, const juce::String& v) { o.wavetables[1].path = v; return juce::String(); } },
+        { "--cycle-a",
+          [] (RenderOptions& o, const juce::String& v)
+          { return readWholeInRange ("--cycle-a", v, 1, maxCycleSize, o.wavetables[0].cycleSize); } },
+        { "--cycle-b",
+          [] (RenderOptions& o, const juce::String& v)
+          { return readWholeInRange ("--cycle-b", v, 1, maxCycleSize, o.wavetables[1].cycleSize); } },
+    };
+    return rules;
+}
+
+const OptionRule* findRule (const juce::String& name)
+{
+    for (const auto& rule : optionRules())
+        if (name == rule.name)
+            return &rule;
+    return nullptr;
+}
+
+ParsedCommandLine reject (const juce::String& error)
+{
+    ParsedCommandLine result;
+    result.action = ParsedCommandLine::Action::reject;
+    result.error = error;
+    return result;
+}
+} // namespace
+
+ParsedCommandLine parseRenderCommandLine (const juce::StringArray& arguments)
+{
+    ParsedCommandLine result;
+    auto& options = result.options;
+    std::array<bool, 2> cycleGiven { false, false };
+
+    // Asking for help anywhere shows it, whatever else is on the line.
+    if (arguments.contains ("--help") || arguments.contains ("-h"))
+    {
+        result.action = ParsedCommandLine::Action::showHelp;
+        return result;
+    }
+
+    for (int i = 0; i < arguments.size(); ++i)
+    {
+        const auto& argument = arguments[i];
+        if (argument == "--quiet" || argument == "-q")
+        {
+            options.quiet = true;
+            continue;
+        }
+
+        // Both "--name value" and "--name=value" are understood.
+        const bool inlineValue = argument.startsWith ("--") && argument.containsChar ('=');
+        const auto name = inlineValue ? argument.upToFirstOccurrenceOf ("=", false, false) : argument;
+        const auto* rule = findRule (name);
+        if (rule == nullptr)
+            return reject (argument.startsWith ("-") ? "unknown option '" + name + "' (see --help)"
+                                                     : "unexpected argument '" + argument + "' (see --help)");
+
+        juce::String value;
+        if (inlineValue)
+            value = argument.fromFirstOccurrenceOf ("=", false, false);
+        else if (i + 1 < arguments.size())
+            value = arguments[++i];
+        else
+            return reject (name + " needs a value");
+
+        if (const auto error = rule->handler (options, value); error.isNotEmpty())
+            return reject (error);
+
+        if (name == "--cycle-a" || name == "--cycle-b")
+            cycleGiven[name == "--cycle-a" ? 0 : 1] = true;
+    }
+
+    for (const auto& [path, option] : { std::pair { options.presetPath, "--preset" },
+                                        std::pair { options.midiPath, "--midi" },
+                                        std::pair { options.outputPath, "--out" } })
+        if (path.isEmpty())
+            return reject (juce::String ("missing ") + option + " FILE (see --help)");
+
+    for (size_t slot = 0; slot < 2; ++slot)
+        if (cycleGiven[slot] && options.wavetables[slot].path.isEmpty())
+            return reject (juce::String (slot == 0 ? "--cycle-a needs --wavetable-a" : "--cycle-b needs --wavetable-b"));
+
+    result.action = ParsedCommandLine::Action::render;
+    return result;
+}
+
+juce::String renderUsage()
+{
+    return "Usage: vorzel-render --preset P.vorsl --midi M.mid --out O.wav [options]\n"
+           "\n"
+           "Renders a Standard MIDI File through a Vorzel preset into a stereo 32-bit float WAV file.\n"
+           "\n"
+           "  --preset FILE        preset (.vorsl) to play\n"
+           "  --midi FILE          Standard MIDI File; all tracks are merged, every channel plays\n"
+           "  --out FILE           WAV file to write (replaced only once the render has succeeded)\n"
+           "  --sample-rate HZ     8000 to 384000 (default 44100)\n"
+           "  --block-size N       samples per processing block, 1 to 8192 (default 512)\n"
+           "  --tail SECONDS       time rendered after the last MIDI event (default 2.0)\n"
+           "  --set ID=VALUE       set a parameter to a plain value after the preset (repeatable)\n"
+           "  --wavetable-a FILE   load this wavetable into oscillator A instead of the preset's\n"
+           "  --wavetable-b FILE   the same for oscillator B\n"
+           "  --cycle-a N          samples per frame for --wavetable-a (default 2048)\n"
+           "  --cycle-b N          samples per frame for --wavetable-b (default 2048)\n"
+           "  --quiet, -q          no progress bar (it is drawn only when stderr is a terminal)\n"
+           "  --help, -h           show this text\n"
+           "\n"
+           "Exit status: 0 done; 1 bad argument, MIDI file, wavetable or parameter; 2 preset cannot be loaded;\n"
+           "3 output cannot be written; 130 interrupted. Errors are one line on stderr.\n";
+}
+
+} // namespace vorzel::render

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <vector>
+
+namespace vorzel::render
+{
+
+/** A parameter set from the command line, applied after the preset: `--set id=plainValue`. */
+struct ParameterOverride
+{
+    juce::String id;
+    float plainValue = 0.0f;
+};
+
+/** A wavetable file from the command line that replaces what the preset names for one oscillator. */
+struct WavetableOverride
+{
+    juce::String path; // empty: keep the preset's wavetable
+    int cycleSize = 2048;
+};
+
+/** Everything one render needs to know, as given on the command line. */
+struct RenderOptions
+{
+    juce::String presetPath;
+    juce::String midiPath;
+    juce::String outputPath;
+    int sampleRate = 44100;
+    int blockSize = 512;
+    double tailSeconds = 2.0;
+    bool quiet = false;
+    std::vector<ParameterOverride> parameterOverrides;
+    std::array<WavetableOverride, 2> wavetables; // index 0 oscillator A, 1 oscillator B
+};
+
+constexpr int minSampleRate = 8000;
+constexpr int maxSampleRate = 384000;
+constexpr int minBlockSize = 1;
+constexpr int maxBlockSize = 8192;
+
+/** What the command line asks for: a render, the usage text, or nothing because it is wrong. */
+struct ParsedCommandLine
+{
+    enum class Action
+    {
+        render,
+        showHelp,
+        reject
+    };
+
+    Action action = Action::reject;
+    RenderOptions options;
+    juce::String error; // one line, set when action is reject
+};
+
+/** Reads the arguments that follow the program name. Checks syntax and ranges; files are not touched. */
+ParsedCommandLine parseRenderCommandLine (const juce::StringArray& arguments);
+
+/** The text --help prints. */
+juce::String renderUsage();
+
+} // namespace vorzel::render

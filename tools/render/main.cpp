@@ -1,0 +1,32 @@
+// vorzel-render: renders a MIDI file through a preset into a WAV file, without a DAW or a display.
+#include "tools/render/RenderCommand.h"
+
+#include <juce_events/juce_events.h>
+
+#include <cstdio>
+
+int main (int argc, char** argv)
+{
+    using namespace vorzel::render;
+
+    juce::StringArray arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.add (juce::String::fromUTF8 (argv[i]));
+
+    const auto parsed = parseRenderCommandLine (arguments);
+    switch (parsed.action)
+    {
+        case ParsedCommandLine::Action::showHelp:
+            std::fputs (renderUsage().toRawUTF8(), stdout);
+            return exitSuccess;
+        case ParsedCommandLine::Action::reject:
+            reportError (parsed.error);
+            return exitBadInput;
+        case ParsedCommandLine::Action::render:
+            break;
+    }
+
+    // The parameter tree runs a timer, which needs the framework's message machinery (no display is opened).
+    const juce::ScopedJuceInitialiser_GUI framework;
+    return runRender (parsed.options);
+}
