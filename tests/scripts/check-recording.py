@@ -14,52 +14,20 @@ Prints the figures measured and one PASS/FAIL line per check; exits non-zero on 
 
 import argparse
 import json
-import struct
 import sys
 
 import numpy as np
+
+from vorzel_media import FloatWav
 
 SILENCE = 1.0e-4  # -80 dBFS
 ONSET = 1.0e-3
 
 
-def read_wav(path):
-    """(samples as float64 array [frames, channels], sample rate) for PCM or IEEE-float WAV files."""
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[:4] != b"RIFF" or data[8:12] != b"WAVE":
-        raise ValueError("%s is not a WAV file" % path)
-    pos, fmt, payload = 12, None, None
-    while pos + 8 <= len(data):
-        tag, size = data[pos:pos + 4], struct.unpack("<I", data[pos + 4:pos + 8])[0]
-        body = data[pos + 8:pos + 8 + size]
-        if tag == b"fmt ":
-            fmt = body
-        elif tag == b"data":
-            payload = body
-        pos += 8 + size + (size & 1)
-    if fmt is None or payload is None:
-        raise ValueError("%s has no fmt or data chunk" % path)
-    tag, channels, rate = struct.unpack("<HHI", fmt[:8])
-    bits = struct.unpack("<H", fmt[14:16])[0]
-    if tag == 0xFFFE:  # extensible: the sub-format's first two bytes carry the plain format tag
-        tag = struct.unpack("<H", fmt[24:26])[0]
-    if tag == 3 and bits == 32:
-        samples = np.frombuffer(payload, dtype="<f4").astype(np.float64)
-    elif tag == 3 and bits == 64:
-        samples = np.frombuffer(payload, dtype="<f8")
-    elif tag == 1 and bits == 16:
-        samples = np.frombuffer(payload, dtype="<i2") / 32768.0
-    elif tag == 1 and bits == 32:
-        samples = np.frombuffer(payload, dtype="<i4") / 2147483648.0
-    elif tag == 1 and bits == 24:
-        raw = np.frombuffer(payload, dtype=np.uint8).reshape(-1, 3).astype(np.int32)
-        value = raw[:, 0] | (raw[:, 1] << 8) | (raw[:, 2] << 16)
-        samples = np.where(value >= 1 << 23, value - (1 << 24), value) / 8388608.0
-    else:
-        raise ValueError("unsupported WAV format %d with %d bits" % (tag, bits))
-    frames = len(samples) // channels
-    return samples[:frames * channels].reshape(frames, channels), rate
+def read_recording(path):
+    """(samples as a float64 array [frames, channels], sample rate) of a 32-bit float WAV file."""
+    wav = FloatWav(path)
+    return np.array(wav.data, dtype=np.float64).T, wav.sample_rate
 
 
 def strongest_frequency(x, rate, low=20.0, high=8000.0):
@@ -97,7 +65,7 @@ def main():
     parser.add_argument("--tail", type=float, default=2.0)
     args = parser.parse_args()
 
-    audio, rate = read_wav(args.recording)
+    audio, rate = read_recording(args.recording)
     with open(args.schedule) as f:
         schedule = json.load(f)
     notes, last_off = schedule["notes"], schedule["last_off"]
