@@ -52,8 +52,7 @@ TEST (FilterSection, GlobalCutoffFollowsMeanEnvelopeOncePerBlock)
     TesselAudioProcessor p;
     p.prepareToPlay (48000.0, 64);
     TempFolder tmp;
-    ASSERT_TRUE (writeWav (tmp.file ("t.wav"), { sineTable (64, 1) }));
-    ASSERT_TRUE (p.loadWavetable (tmp.file ("t.wav"), 64, 0));
+    ASSERT_TRUE (loadTable (p, tmp, 0, sineTable (64, 1), 64));
     setParam (p, "filterFreq", 1000.0f);
     setParam (p, "filterQ", 2.0f);
     setParam (p, "filterEnvAmt", 1.0f);

@@ -76,8 +76,7 @@ TEST (Envelope, ReleaseDuringAttackStartsFromCurrentLevel)
     TesselAudioProcessor p;
     p.prepareToPlay (44100.0, 64);
     TempFolder tmp;
-    ASSERT_TRUE (writeWav (tmp.file ("t.wav"), { sineTable (64, 1) }));
-    ASSERT_TRUE (p.loadWavetable (tmp.file ("t.wav"), 64, 0));
+    ASSERT_TRUE (loadTable (p, tmp, 0, sineTable (64, 1), 64));
     render (p, 1);
     setParam (p, "attack", 1.0f);
     p.handleNoteOn (60, 100);
@@ -96,8 +95,7 @@ TEST (Envelope, ZeroSustainKeepsVoiceActiveUntilReleased)
     TesselAudioProcessor p;
     p.prepareToPlay (44100.0, 64);
     TempFolder tmp;
-    ASSERT_TRUE (writeWav (tmp.file ("t.wav"), { sineTable (64, 1) }));
-    ASSERT_TRUE (p.loadWavetable (tmp.file ("t.wav"), 64, 0));
+    ASSERT_TRUE (loadTable (p, tmp, 0, sineTable (64, 1), 64));
     render (p, 1);
     for (const char* id : { "sustain", "sustain2" })
         setParam (p, id, 0.0f);

@@ -21,8 +21,7 @@ struct NoteFixture : ::testing::Test
     /** Loads a small table so blocks render and envelopes move. */
     void loadTable()
     {
-        ASSERT_TRUE (writeWav (tmp.file ("t.wav"), { sineTable (64, 2) }));
-        ASSERT_TRUE (p.loadWavetable (tmp.file ("t.wav"), 64, 0));
+        ASSERT_TRUE (vorzel::test::loadTable (p, tmp, 0, sineTable (64, 2), 64));
         render (p, 1); // honours the load's voice stop
     }
 

@@ -69,8 +69,7 @@ TEST (Scan, HeldScanStaysAtOneInTheRenderer)
     TesselAudioProcessor p;
     p.prepareToPlay (44100.0, 512);
     TempFolder tmp;
-    ASSERT_TRUE (writeWav (tmp.file ("t.wav"), { sineTable (64, 4) }));
-    ASSERT_TRUE (p.loadWavetable (tmp.file ("t.wav"), 64, 0));
+    ASSERT_TRUE (loadTable (p, tmp, 0, sineTable (64, 4), 64));
     setParam (p, "evoTime", 0.1f);
     setParam (p, "scanStyle", 1.0f);
     render (p, 1);
@@ -168,12 +167,7 @@ struct RenderFixture : ::testing::Test
     TesselAudioProcessor p;
     TempFolder tmp;
 
-    void load (int slot, const std::vector<float>& samples, int cycle)
-    {
-        const auto file = tmp.file ("slot" + juce::String (slot) + ".wav");
-        ASSERT_TRUE (writeWav (file, { samples }, 32));
-        ASSERT_TRUE (p.loadWavetable (file, cycle, slot));
-    }
+    void load (int slot, const std::vector<float>& samples, int cycle) { ASSERT_TRUE (loadTable (p, tmp, slot, samples, cycle)); }
 
     juce::AudioBuffer<float> play (int note, int samples)
     {

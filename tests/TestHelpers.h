@@ -64,6 +64,13 @@ inline std::vector<float> sineTable (int cycle, int frames, float amplitude = 0.
                         { return amplitude * static_cast<float> (std::sin (6.283185307179586 * (i % cycle) / cycle)); });
 }
 
+/** Writes `samples` as a float WAV in `folder` and loads it into a slot; true when the slot took it. */
+inline bool loadTable (TesselAudioProcessor& p, const TempFolder& folder, int slot, const std::vector<float>& samples, int cycle)
+{
+    const auto file = folder.file ("table" + juce::String (slot) + ".wav");
+    return writeWav (file, { samples }, 32) && p.loadWavetable (file, cycle, slot);
+}
+
 /** Sets a parameter to a plain value, as a host would. */
 inline void setParam (TesselAudioProcessor& p, const juce::String& id, float plainValue)
 {

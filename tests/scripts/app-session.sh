@@ -29,25 +29,32 @@ start_app() {
     exit 1
 }
 
-# quit_app: quits the app as a user does, with the close button at the right end of the window's title bar (the
-# framework draws the title bar itself; there is no window manager on the virtual display). That path saves the
-# settings file. Fails unless the app ends within 10 s with exit status 0.
-quit_app() {
-    local i status=0
-    eval "$(xdotool getwindowgeometry --shell "$APP_WINDOW")"
-    xdotool mousemove --window "$APP_WINDOW" $((WIDTH - 16)) 13 click 1
-    for i in $(seq 1 100); do
+# wait_for_app_exit <what made it quit>: waits up to 5 s for the app to end, failing if it does not; leaves its
+# exit status in APP_EXIT_STATUS.
+wait_for_app_exit() {
+    local i
+    for i in $(seq 1 50); do
         kill -0 "$APP_PID" 2>/dev/null || break
         sleep 0.1
     done
     if kill -0 "$APP_PID" 2>/dev/null; then
-        echo "FAIL: the app did not quit from its close button"
+        echo "FAIL: the app did not quit on $1"
         exit 1
     fi
-    wait "$APP_PID" || status=$?
+    APP_EXIT_STATUS=0
+    wait "$APP_PID" 2>/dev/null || APP_EXIT_STATUS=$?
     APP_PID=""
-    if [ "$status" -ne 0 ]; then
-        echo "FAIL: the app exited with status $status"
+}
+
+# quit_app: quits the app as a user does, with the close button at the right end of the window's title bar (the
+# framework draws the title bar itself; there is no window manager on the virtual display). That path saves the
+# settings file. Fails unless the app ends with exit status 0.
+quit_app() {
+    eval "$(xdotool getwindowgeometry --shell "$APP_WINDOW")"
+    xdotool mousemove --window "$APP_WINDOW" $((WIDTH - 16)) 13 click 1
+    wait_for_app_exit "its close button"
+    if [ "$APP_EXIT_STATUS" -ne 0 ]; then
+        echo "FAIL: the app exited with status $APP_EXIT_STATUS"
         cat "${APP_HOME:-/dev/null}/app.log" 2>/dev/null || true
         exit 1
     fi
