@@ -5,8 +5,19 @@
 namespace vorzel
 {
 
+EnvelopeSettings makeEnvelopeSettings (float attack, float decay, float sustain, float release, float dt) noexcept
+{
+    return { attack, decay, sustain, release, std::exp (-5.0f * dt / decay), std::exp (-5.0f * dt / release) };
+}
+
 float tickEnvelope (EnvelopeState& env, float attack, float decay, float sustain, float release, float dt) noexcept
 {
+    return tickEnvelope (env, makeEnvelopeSettings (attack, decay, sustain, release, dt), dt);
+}
+
+float tickEnvelope (EnvelopeState& env, const EnvelopeSettings& s, float dt) noexcept
+{
+    const float attack = s.attack, decay = s.decay, sustain = s.sustain, release = s.release;
     switch (env.stage)
     {
         case EnvelopeStage::Idle:
@@ -24,7 +35,7 @@ float tickEnvelope (EnvelopeState& env, float attack, float decay, float sustain
 
         case EnvelopeStage::Decay:
             if (decay > 0.001f)
-                env.level = sustain + (env.level - sustain) * std::exp (-5.0f * dt / decay);
+                env.level = sustain + (env.level - sustain) * s.decayFactor;
             else
                 env.level = sustain;
 
@@ -42,7 +53,7 @@ float tickEnvelope (EnvelopeState& env, float attack, float decay, float sustain
         case EnvelopeStage::Release:
             if (release > 0.001f)
             {
-                env.level = env.level * std::exp (-5.0f * dt / release);
+                env.level = env.level * s.releaseFactor;
                 if (env.level <= 0.0001f)
                 {
                     env.level = 0.0f;

@@ -20,8 +20,21 @@ struct EnvelopeState
     float level = 0.0f;
 };
 
-/** Advances one ADSR envelope by one sample and returns its new level.
-    The times are in seconds and already raised to at least 0.001; dt is one sample period. */
+/** One envelope's settings for a sample period dt, with the per-sample decay and release factors
+    e^(-5 dt / D) and e^(-5 dt / R) worked out. */
+struct EnvelopeSettings
+{
+    float attack, decay, sustain, release;
+    float decayFactor, releaseFactor;
+};
+
+/** Times in seconds, already raised to at least 0.001. */
+EnvelopeSettings makeEnvelopeSettings (float attack, float decay, float sustain, float release, float dt) noexcept;
+
+/** Advances one ADSR envelope by one sample and returns its new level. */
+float tickEnvelope (EnvelopeState& env, const EnvelopeSettings& settings, float dt) noexcept;
+
+/** The same from plain times (already raised to at least 0.001); dt is one sample period. */
 float tickEnvelope (EnvelopeState& env, float attack, float decay, float sustain, float release, float dt) noexcept;
 
 } // namespace vorzel

@@ -29,12 +29,17 @@ float advanceVoiceLfo (double& phase, float rateHz, double sampleRate) noexcept
     return static_cast<float> (std::sin (twoPi * phase));
 }
 
-void tickPitchEnvelope (Voice& voice, float pitchEnvDecay, float dt) noexcept
+float pitchEnvelopeFactor (float pitchEnvDecay, float dt) noexcept
+{
+    return std::exp (-5.0f * dt / std::max (pitchEnvDecay, 0.001f));
+}
+
+void tickPitchEnvelope (Voice& voice, float factor) noexcept
 {
     if (voice.pitchEnvDone)
         return;
 
-    voice.pitchEnvLevel = voice.pitchEnvLevel * std::exp (-5.0f * dt / std::max (pitchEnvDecay, 0.001f));
+    voice.pitchEnvLevel = voice.pitchEnvLevel * factor;
     if (voice.pitchEnvLevel < 0.0001f)
     {
         voice.pitchEnvLevel = 0.0f;
@@ -44,7 +49,15 @@ void tickPitchEnvelope (Voice& voice, float pitchEnvDecay, float dt) noexcept
 
 double pitchEnvelopeMultiplier (const Voice& voice, float pitchEnvAmt) noexcept
 {
-    return std::pow (2.0, static_cast<double> (pitchEnvAmt) * static_cast<double> (voice.pitchEnvLevel) / 12.0);
+    const double semitones = static_cast<double> (pitchEnvAmt) * static_cast<double> (voice.pitchEnvLevel);
+    if (semitones == 0.0)
+        return 1.0; // exactly 2^0: a finished envelope or a zero amount costs nothing
+    return std::pow (2.0, semitones / 12.0);
+}
+
+double detuneFactor (float detuneCents) noexcept
+{
+    return std::pow (2.0, static_cast<double> (detuneCents) / 1200.0);
 }
 
 double advancePitchLfo (double& phase, int n, float rateHz, float depthSemitones, double sampleRate) noexcept
@@ -73,9 +86,7 @@ double advanceGlide (Voice& voice, float glideSeconds, float dt) noexcept
 double voiceFrequency (Voice& voice, double pitchLfoMultiplier, const PitchSettings& s, float dt) noexcept
 {
     const double hz = advanceGlide (voice, s.glideSeconds, dt);
-    const double fine = std::pow (2.0, static_cast<double> (s.detuneCents) / 1200.0);
-    return noteDetune (voice.note, s.uniDetuneCents) * (fine * hz) * pitchLfoMultiplier
-           * pitchEnvelopeMultiplier (voice, s.pitchEnvAmt);
+    return s.noteDetuneFactor * (s.detuneFactor * hz) * pitchLfoMultiplier * pitchEnvelopeMultiplier (voice, s.pitchEnvAmt);
 }
 
 } // namespace vorzel

@@ -89,13 +89,21 @@ float wrap01 (float x) noexcept
     return r;
 }
 
+float crushSteps (float bits) noexcept
+{
+    return bits >= 15.9f ? 0.0f : std::pow (2.0f, bits) - 1.0f;
+}
+
+float crushWithSteps (float x, float steps) noexcept
+{
+    if (steps == 0.0f)
+        return x; // 16 bits, the default, is off
+    return std::round (x * steps) / steps;
+}
+
 float crushSample (float x, float bits) noexcept
 {
-    if (bits >= 15.9f)
-        return x;
-
-    const float q = std::pow (2.0f, bits) - 1.0f;
-    return std::round (x * q) / q;
+    return crushWithSteps (x, crushSteps (bits));
 }
 
 } // namespace vorzel

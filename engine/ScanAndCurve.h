@@ -30,4 +30,10 @@ float wrap01 (float x) noexcept;
 /** Bit-depth reduction; 15.9 bits and more pass the sample unchanged. */
 float crushSample (float x, float bits) noexcept;
 
+/** The number of quantisation steps 2^bits - 1 of crushSample (0 when the sample passes unchanged). */
+float crushSteps (float bits) noexcept;
+
+/** crushSample with its steps worked out beforehand by crushSteps. */
+float crushWithSteps (float x, float steps) noexcept;
+
 } // namespace vorzel

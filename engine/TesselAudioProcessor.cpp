@@ -64,6 +64,7 @@ void TesselAudioProcessor::prepareToPlay (double sampleRate, int)
     updateReverb (param (Param::reverbSize), param (Param::reverbDamp), param (Param::reverbWet));
 
     voiceStopRequested.store (false);
+    voiceParamDerivation.reset();
     resetVoices();
 }
 
@@ -200,7 +201,7 @@ void TesselAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     reverb.processStereo (left, right, n);
 }
 
-void TesselAudioProcessor::readVoiceParams (VoiceParams& vp) const noexcept
+void TesselAudioProcessor::readVoiceParams (VoiceParams& vp) noexcept
 {
     vp.attack = param (Param::attack);
     vp.decay = param (Param::decay);
@@ -239,4 +240,5 @@ void TesselAudioProcessor::readVoiceParams (VoiceParams& vp) const noexcept
     vp.ringMod = param (Param::ringMod);
     vp.oscMix = param (Param::oscMix);
     vp.filterPerVoice = param (Param::filterPerVoice);
+    voiceParamDerivation.derive (vp, 1.0f / static_cast<float> (currentSampleRate));
 }

@@ -3,9 +3,11 @@
 #include "engine/LowpassCascade.h"
 #include "engine/OutputEffects.h"
 #include "engine/Parameters.h"
+#include "engine/Modulation.h"
 #include "engine/Random.h"
 #include "engine/Voice.h"
 #include "engine/VoiceMix.h"
+#include "engine/VoiceParams.h"
 #include "engine/WavetableSlot.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -13,12 +15,6 @@
 #include <array>
 #include <atomic>
 #include <memory>
-
-namespace vorzel
-{
-/** Per-sample parameter values that the voices read; filled once per output sample. */
-struct VoiceParams;
-} // namespace vorzel
 
 /** The synthesizer engine: parameters, voices, wavetables, curves, filter, effects, state. */
 class TesselAudioProcessor : public juce::AudioProcessor,
@@ -114,7 +110,7 @@ public:
 private:
     float param (vorzel::Param p) const noexcept { return params[static_cast<size_t> (p)]->load (std::memory_order_relaxed); }
     vorzel::StereoSample renderVoice (vorzel::Voice& voice, int voiceIndex, double pitchLfoMultiplier, const vorzel::VoiceParams& vp);
-    void readVoiceParams (vorzel::VoiceParams& vp) const noexcept;
+    void readVoiceParams (vorzel::VoiceParams& vp) noexcept;
     void updateFilterLfo (int numSamples, float lfoRate) noexcept;
     void updateGlobalCutoff (float freq, float q, float envAmt, float lfoDepth) noexcept;
     void updateReverb (float size, float damping, float wet);
@@ -135,6 +131,9 @@ private:
     std::array<double, vorzel::numVoices> posLfoPhases {};
 
     vorzel::Random15 random;
+    // Values worked out from the parameters, redone only when their inputs change (audio thread).
+    vorzel::VoiceParamDerivation voiceParamDerivation;
+    std::array<vorzel::NoteDetuneCache, vorzel::numVoices> noteDetuneCaches {};
     std::atomic<bool> voiceStopRequested { false }; // raised by a successful load, honoured by the next block
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TesselAudioProcessor)

@@ -14,7 +14,7 @@ namespace
 {
 /** Both reads of one oscillator under its slot's lock; silence when the slot is empty. */
 StereoSample readOscillator (const WavetableSlot& slot, bool loaded, float framePos, double firstPhase, double secondPhase,
-                             bool interpolate, float bits, float width) noexcept
+                             bool interpolate, float crushSteps, float width) noexcept
 {
     if (! loaded)
         return {};
@@ -25,8 +25,8 @@ StereoSample readOscillator (const WavetableSlot& slot, bool loaded, float frame
     float first, second;
     {
         const juce::ScopedLock sl (slot.lock);
-        first = crushSample (readSample (slot, fi, firstPhase, interpolate), bits);
-        second = crushSample (readSample (slot, fi, secondPhase, interpolate), bits);
+        first = crushWithSteps (readSample (slot, fi, firstPhase, interpolate), crushSteps);
+        second = crushWithSteps (readSample (slot, fi, secondPhase, interpolate), crushSteps);
     }
     return stereoPair (first, second, width);
 }
@@ -41,16 +41,16 @@ StereoSample TesselAudioProcessor::renderVoice (Voice& v, int voiceIndex, double
     const float dt = 1.0f / static_cast<float> (sampleRate);
 
     // Envelopes; the voice ends once both amplitude envelopes are idle.
-    tickEnvelope (v.ampEnvA, std::max (p.attack, 0.001f), std::max (p.decay, 0.001f), p.sustain, std::max (p.release, 0.001f), dt);
-    tickEnvelope (v.ampEnvB, std::max (p.attack2, 0.001f), std::max (p.decay2, 0.001f), p.sustain2, std::max (p.release2, 0.001f), dt);
+    tickEnvelope (v.ampEnvA, p.ampEnvA, dt);
+    tickEnvelope (v.ampEnvB, p.ampEnvB, dt);
     if (v.ampEnvA.stage == EnvelopeStage::Idle && v.ampEnvB.stage == EnvelopeStage::Idle)
     {
         v.active = false;
         return {};
     }
 
-    tickEnvelope (v.filterEnv, std::max (p.filterAtt, 0.001f), std::max (p.filterDec, 0.001f), p.filterSus, std::max (p.filterRel, 0.001f), dt);
-    tickPitchEnvelope (v, p.pitchEnvDec, dt);
+    tickEnvelope (v.filterEnv, p.filterEnv, dt);
+    tickPitchEnvelope (v, p.pitchEnvFactor);
 
     const auto idx = static_cast<size_t> (voiceIndex);
     const float evoLfo = advanceVoiceLfo (evoLfoPhases[idx], p.evoLFORate, sampleRate);
@@ -64,10 +64,10 @@ StereoSample TesselAudioProcessor::renderVoice (Voice& v, int voiceIndex, double
     const float posB = std::clamp (curveValueOf (evoPointsB, scan, p.evoSteppedB > 0.5f) + p.evoLFODepth * evoLfo * 0.5f, 0.0f, 1.0f);
 
     // Frequency and phase advance; a wrap of oscillator A may trigger a random jump.
-    const double w = voiceFrequency (v, pitchLfoMultiplier, { p.detune, p.uniDetune, p.pitchEnvAmt, p.glide }, dt);
-    const double spread = static_cast<double> (p.spread);
-    v.phaseA = v.phaseA + std::pow (2.0, static_cast<double> (std::round (p.octaveA))) * std::pow (2.0, -spread / 2400.0) * w / sampleRate;
-    v.phaseB = v.phaseB + std::pow (2.0, static_cast<double> (std::round (p.octaveB))) * std::pow (2.0, spread / 2400.0) * w / sampleRate;
+    const PitchSettings pitch { noteDetuneCaches[idx].get (v.note, p.uniDetune), p.detuneFactor, p.pitchEnvAmt, p.glide };
+    const double w = voiceFrequency (v, pitchLfoMultiplier, pitch, dt);
+    v.phaseA = v.phaseA + p.octaveFactorA * p.spreadFactorA * w / sampleRate;
+    v.phaseB = v.phaseB + p.octaveFactorB * p.spreadFactorB * w / sampleRate;
 
     if (v.phaseA >= 1.0)
     {
@@ -96,9 +96,8 @@ StereoSample TesselAudioProcessor::renderVoice (Voice& v, int voiceIndex, double
     double pB = v.phaseB;
     if (p.grit > 0.0f)
     {
-        const float g = std::pow (1.0f - p.grit, 3.0f);
-        pA = gritPhase (pA, slotA.cycleSize.load(), g);
-        pB = gritPhase (pB, slotB.cycleSize.load(), g);
+        pA = gritPhase (pA, slotA.cycleSize.load(), p.gritFactor);
+        pB = gritPhase (pB, slotB.cycleSize.load(), p.gritFactor);
     }
     pA = wrapPhase (pA);
     pB = wrapPhase (pB);
@@ -112,8 +111,8 @@ StereoSample TesselAudioProcessor::renderVoice (Voice& v, int voiceIndex, double
     const bool loadedB = slotB.loaded.load();
 
     const auto a = readOscillator (slotA, loadedA, fA, pA, std::fmod (static_cast<double> (p.stereoPhase) + pA, 1.0),
-                                   interpolate, p.bitCrush, p.stereoWidth);
-    const auto b = readOscillator (slotB, loadedB, fB, pBo, pB, interpolate, p.bitCrush, p.stereoWidth);
+                                   interpolate, p.crushSteps, p.stereoWidth);
+    const auto b = readOscillator (slotB, loadedB, fB, pBo, pB, interpolate, p.crushSteps, p.stereoWidth);
 
     // Ring modulation and A/B mix under the amplitude envelopes.
     const OscillatorOutput oscA { a, loadedA, static_cast<float> (pA), v.velocity * v.ampEnvA.level };

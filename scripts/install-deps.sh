@@ -15,6 +15,8 @@ packages=(
     openttd-openmsx lmms-common
     # headless rendering and a virtual display for the app
     fonts-dejavu-core xvfb xauth x11-utils xdotool imagemagick
+    # real hosts: a JACK server with a dummy backend, LV2 host and tools, a recorder, a MIDI player
+    jackd2 jack-capture jalv lilv-utils serdi lv2-dev python3-jack-client python3-mido python3-numpy
 )
 
 # --windows: also the Windows cross build and its checks under Wine (scripts/windows/)
@@ -46,5 +48,7 @@ fi
 
 echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+# jackd2 asks whether to enable real-time limits; the answer is fixed so the install never stops to ask.
+echo "jackd2 jackd/tweak_rt_limits boolean false" | $SUDO debconf-set-selections
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds Vorzel (Release) and launches the standalone app.
+# Installs what is needed, builds Vorzel (Release) into ./build and launches the standalone app.
+# Set VORZEL_BUILD_DIR to build elsewhere.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${VORZEL_BUILD_DIR:-$root/build}"
 
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
-exec "${VORZEL_BUILD_DIR:-$root/build}/Vorzel_artefacts/Release/Standalone/Vorzel" "$@"
+export CCACHE_BASEDIR="$root"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build "$build" --parallel "$(nproc)"
+exec "$build/Vorzel_artefacts/Release/Standalone/Vorzel" "$@"

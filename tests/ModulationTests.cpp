@@ -119,12 +119,12 @@ TEST (PitchEnvelope, OctaveStartDecaysAndFinishes)
 
     int samples = 0;
     for (; samples < 14400; ++samples) // 0.3 s
-        tickPitchEnvelope (v, 0.3f, dt);
+        tickPitchEnvelope (v, pitchEnvelopeFactor (0.3f, dt));
     EXPECT_NEAR (12.0 * v.pitchEnvLevel, 0.08, 0.005);
 
     while (! v.pitchEnvDone)
     {
-        tickPitchEnvelope (v, 0.3f, dt);
+        tickPitchEnvelope (v, pitchEnvelopeFactor (0.3f, dt));
         ++samples;
     }
     EXPECT_EQ (v.pitchEnvLevel, 0.0f);
@@ -195,7 +195,7 @@ TEST (VoiceFrequency, CombinesDetuneLfoAndEnvelope)
     v.note = 69;
     v.targetHz = 440.0;
     v.pitchEnvLevel = 0.5f;
-    const PitchSettings s { 100.0f, 0.0f, 24.0f, 0.0f };
+    const PitchSettings s { noteDetune (69, 0.0f), detuneFactor (100.0f), 24.0f, 0.0f };
     const double w = voiceFrequency (v, 1.5, s, 1.0f / 44100.0f);
     EXPECT_NEAR (w, 440.0 * std::pow (2.0, 1.0 / 12.0) * 1.5 * 2.0, 1.0e-9);
 }

@@ -170,6 +170,43 @@ TEST (WavetableLoader, FailedLoadsLeaveSlotAndVoicesAlone)
     }
 }
 
+TEST (WavetableLoader, RefusesLengthsBeyondAThirtyTwoBitCount)
+{
+    // An RF64 file whose 64-bit data size claims 2^32 + 4096 one-byte samples: cut to a 32-bit count that
+    // would read as 4096, and the file does hold 4096 bytes, so a truncating loader would take a wrapped table.
+    TempFolder tmp;
+    const auto file = tmp.file ("huge.wav");
+    const juce::int64 claimed = (juce::int64 (1) << 32) + 4096;
+    juce::MemoryOutputStream out;
+    out.write ("RF64", 4);
+    out.writeInt (-1);
+    out.write ("WAVEds64", 8);
+    out.writeInt (28);
+    out.writeInt64 (claimed + 72); // riff size
+    out.writeInt64 (claimed);      // data size
+    out.writeInt64 (claimed);      // sample count
+    out.writeInt (0);              // table length
+    out.write ("fmt ", 4);
+    out.writeInt (16);
+    out.writeShort (1);   // PCM
+    out.writeShort (1);   // mono
+    out.writeInt (44100); // sample rate
+    out.writeInt (44100); // bytes per second
+    out.writeShort (1);   // block align
+    out.writeShort (8);   // bits per sample
+    out.write ("data", 4);
+    out.writeInt (-1);
+    for (int i = 0; i < 4096; ++i)
+        out.writeByte (static_cast<char> (128 + (i % 64)));
+    ASSERT_TRUE (file.replaceWithData (out.getData(), out.getDataSize()));
+
+    TesselAudioProcessor p;
+    ASSERT_TRUE (loadTable (p, tmp, 0, sineTable (64, 2), 64));
+    EXPECT_FALSE (p.loadWavetable (file, 2048, 0));
+    EXPECT_EQ (p.getSlotNumFrames (0), 2);
+    EXPECT_EQ (p.getSlotCycleSize (0), 64);
+}
+
 TEST (WavetableLoader, SuccessfulLoadStopsEveryVoiceAndReloadRecuts)
 {
     TempFolder tmp;

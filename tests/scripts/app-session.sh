@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sourced by scripts that run the standalone app on a virtual display (after xvfb-session.sh).
 # require_tools checks host tools; begin_app_session prepares a HOME and the clean-up; start_app launches the app with a given HOME and waits for its window,
-# setting APP_PID and APP_WINDOW (wait_for_app_window does the waiting for an app started otherwise); stop_app ends it.
+# setting APP_PID and APP_WINDOW (wait_for_app_window does the waiting for an app started otherwise); quit_app closes it
+# as a user does; stop_app ends it.
 
 require_tools() {
     local tool
@@ -35,7 +36,8 @@ wait_for_app_window() {
     exit 1
 }
 
-# wait_for_app_exit <what made it quit>: waits up to 5 s for the app to end, failing if it does not.
+# wait_for_app_exit <what made it quit>: waits up to 5 s for the app to end, failing if it does not; leaves its
+# exit status in APP_EXIT_STATUS.
 wait_for_app_exit() {
     local i
     for i in $(seq 1 50); do
@@ -46,8 +48,24 @@ wait_for_app_exit() {
         echo "FAIL: the app did not quit on $1"
         exit 1
     fi
-    wait "$APP_PID" 2>/dev/null || true
+    APP_EXIT_STATUS=0
+    wait "$APP_PID" 2>/dev/null || APP_EXIT_STATUS=$?
     APP_PID=""
+}
+
+# quit_app: quits the app as a user does, with the close button at the right end of the window's title bar (the
+# framework draws the title bar itself; there is no window manager on the virtual display). That path saves the
+# settings file. Fails unless the app ends with exit status 0.
+quit_app() {
+    eval "$(xdotool getwindowgeometry --shell "$APP_WINDOW")"
+    xdotool mousemove --window "$APP_WINDOW" $((WIDTH - 16)) 13 click 1
+    wait_for_app_exit "its close button"
+    if [ "$APP_EXIT_STATUS" -ne 0 ]; then
+        echo "FAIL: the app exited with status $APP_EXIT_STATUS"
+        cat "${APP_HOME:-/dev/null}/app.log" 2>/dev/null || true
+        exit 1
+    fi
+    echo "the app quit from its close button with status 0"
 }
 
 stop_app() {

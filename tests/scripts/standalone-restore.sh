@@ -32,11 +32,7 @@ PY
 start_xvfb
 start_app "$app" "$APP_HOME"
 sleep 1
-# Quit as a user does, with the window's close button (top right of the framework's title bar);
-# that path saves the plug-in state into the settings file.
-eval "$(xdotool getwindowgeometry --shell "$APP_WINDOW")"
-xdotool mousemove --window "$APP_WINDOW" $((WIDTH - 16)) 13 click 1
-wait_for_app_exit "its close button"
+quit_app # saves the plug-in state into the settings file
 
 python3 - "$APP_HOME" "$here" <<'PY'
 import os, sys

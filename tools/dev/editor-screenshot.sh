@@ -7,8 +7,8 @@ set -euo pipefail
 app="$1"
 shot="$2"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-. "$here/../tests/scripts/xvfb-session.sh"
-. "$here/../tests/scripts/app-session.sh"
+. "$here/../../tests/scripts/xvfb-session.sh"
+. "$here/../../tests/scripts/app-session.sh"
 
 require_tools xdotool xdpyinfo import python3
 
