@@ -49,10 +49,9 @@ TEST (FilterLfo, OneValuePerBlockFromPosLfoRate)
 
 TEST (FilterSection, GlobalCutoffFollowsMeanEnvelopeOncePerBlock)
 {
-    TesselAudioProcessor p;
-    p.prepareToPlay (48000.0, 64);
-    TempFolder tmp;
-    ASSERT_TRUE (loadTable (p, tmp, 0, sineTable (64, 1), 64));
+    PreparedProcessor prepared (48000.0, sineTable (64, 1), 64);
+    ASSERT_TRUE (prepared.loaded);
+    auto& p = prepared.p;
     setParam (p, "filterFreq", 1000.0f);
     setParam (p, "filterQ", 2.0f);
     setParam (p, "filterEnvAmt", 1.0f);

@@ -73,11 +73,9 @@ TEST (Envelope, DecayAndReleaseReachTheirTargets)
 
 TEST (Envelope, ReleaseDuringAttackStartsFromCurrentLevel)
 {
-    TesselAudioProcessor p;
-    p.prepareToPlay (44100.0, 64);
-    TempFolder tmp;
-    ASSERT_TRUE (loadTable (p, tmp, 0, sineTable (64, 1), 64));
-    render (p, 1);
+    PreparedProcessor prepared (44100.0, sineTable (64, 1), 64);
+    ASSERT_TRUE (prepared.loaded);
+    auto& p = prepared.p;
     setParam (p, "attack", 1.0f);
     p.handleNoteOn (60, 100);
     render (p, 441, 441);
@@ -92,11 +90,9 @@ TEST (Envelope, ReleaseDuringAttackStartsFromCurrentLevel)
 
 TEST (Envelope, ZeroSustainKeepsVoiceActiveUntilReleased)
 {
-    TesselAudioProcessor p;
-    p.prepareToPlay (44100.0, 64);
-    TempFolder tmp;
-    ASSERT_TRUE (loadTable (p, tmp, 0, sineTable (64, 1), 64));
-    render (p, 1);
+    PreparedProcessor prepared (44100.0, sineTable (64, 1), 64);
+    ASSERT_TRUE (prepared.loaded);
+    auto& p = prepared.p;
     for (const char* id : { "sustain", "sustain2" })
         setParam (p, id, 0.0f);
     for (const char* id : { "decay", "decay2", "release", "release2" })

@@ -66,10 +66,9 @@ TEST (Scan, StylesAtTheirTurningPoints)
 
 TEST (Scan, HeldScanStaysAtOneInTheRenderer)
 {
-    TesselAudioProcessor p;
-    p.prepareToPlay (44100.0, 512);
-    TempFolder tmp;
-    ASSERT_TRUE (loadTable (p, tmp, 0, sineTable (64, 4), 64));
+    PreparedProcessor prepared (44100.0, sineTable (64, 4), 64);
+    ASSERT_TRUE (prepared.loaded);
+    auto& p = prepared.p;
     setParam (p, "evoTime", 0.1f);
     setParam (p, "scanStyle", 1.0f);
     render (p, 1);

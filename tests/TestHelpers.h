@@ -72,6 +72,29 @@ inline bool loadTable (TesselAudioProcessor& p, const TempFolder& folder, int sl
 }
 
 /** Sets a parameter to a plain value, as a host would. */
+inline void setParam (TesselAudioProcessor& p, const juce::String& id, float plainValue);
+
+/** Renders blocks of `blockSize` into one long stereo buffer; `midiAt` supplies events per block index. */
+inline juce::AudioBuffer<float> render (TesselAudioProcessor& p, int numSamples, int blockSize = 512,
+                                        const std::function<void (int, juce::MidiBuffer&)>& midiAt = {});
+
+/** A processor prepared at `sampleRate` with a table in slot A; one sample is rendered so the load's
+    voice stop has been honoured. Check `loaded` before use. */
+struct PreparedProcessor
+{
+    PreparedProcessor (double sampleRate, const std::vector<float>& table, int cycle)
+    {
+        p.prepareToPlay (sampleRate, 512);
+        loaded = loadTable (p, tmp, 0, table, cycle);
+        render (p, 1);
+    }
+
+    TesselAudioProcessor p;
+    TempFolder tmp;
+    bool loaded = false;
+};
+
+/** Sets a parameter to a plain value, as a host would. */
 inline void setParam (TesselAudioProcessor& p, const juce::String& id, float plainValue)
 {
     auto* param = p.apvts.getParameter (id);
@@ -80,8 +103,8 @@ inline void setParam (TesselAudioProcessor& p, const juce::String& id, float pla
 }
 
 /** Renders blocks of `blockSize` into one long stereo buffer; `midiAt` supplies events per block index. */
-inline juce::AudioBuffer<float> render (TesselAudioProcessor& p, int numSamples, int blockSize = 512,
-                                        const std::function<void (int, juce::MidiBuffer&)>& midiAt = {})
+inline juce::AudioBuffer<float> render (TesselAudioProcessor& p, int numSamples, int blockSize,
+                                        const std::function<void (int, juce::MidiBuffer&)>& midiAt)
 {
     juce::AudioBuffer<float> out (2, numSamples);
     out.clear();
