@@ -51,4 +51,4 @@ export DEBIAN_FRONTEND=noninteractive
 # jackd2 asks whether to enable real-time limits; the answer is fixed so the install never stops to ask.
 echo "jackd2 jackd/tweak_rt_limits boolean false" | $SUDO debconf-set-selections
 $SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+$SUDO apt-get install -y -qq "${missing[@]}"
