@@ -21,9 +21,8 @@ void TesselAudioProcessorEditor::openWavetableChooser (int slot)
 
 void TesselAudioProcessorEditor::openSavePresetChooser()
 {
-    fileChooser = std::make_unique<juce::FileChooser> ("Save preset as...",
-                                                       TesselAudioProcessor::getPresetFolder().getChildFile ("New Preset.vorsl"),
-                                                       "*.vorsl", true);
+    fileChooser = std::make_unique<juce::FileChooser> (
+        "Save preset as...", TesselAudioProcessor::getPresetFolder().getChildFile ("New Preset.vorsl"), "*.vorsl", true);
     fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                                   | juce::FileBrowserComponent::warnAboutOverwriting,
                               [this] (const juce::FileChooser& chooser) { savePresetChosen (chooser.getResult()); });
@@ -31,7 +30,8 @@ void TesselAudioProcessorEditor::openSavePresetChooser()
 
 void TesselAudioProcessorEditor::openLoadPresetChooser()
 {
-    fileChooser = std::make_unique<juce::FileChooser> ("Open preset...", TesselAudioProcessor::getPresetFolder(), "*.vorsl", true);
+    fileChooser =
+        std::make_unique<juce::FileChooser> ("Open preset...", TesselAudioProcessor::getPresetFolder(), "*.vorsl", true);
     fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                               [this] (const juce::FileChooser& chooser) { loadPresetChosen (chooser.getResult()); });
 }

@@ -15,8 +15,8 @@ constexpr float plotTop = 50.0f;
 constexpr float plotInset = 4.0f;
 } // namespace
 
-EvoCurveEditor::EvoCurveEditor (TesselAudioProcessor& processorToUse, int curveIndexToUse, const juce::String& titleToUse)
-    : processor (processorToUse), curveIndex (curveIndexToUse), title (titleToUse)
+EvoCurveEditor::EvoCurveEditor (TesselAudioProcessor& processorToUse, int curveIndexToUse, const juce::String& titleToUse) :
+    processor (processorToUse), curveIndex (curveIndexToUse), title (titleToUse)
 {
     startTimer (33);
 
@@ -175,7 +175,8 @@ void EvoCurveEditor::paint (juce::Graphics& g)
     g.setColour (juce::Colours::white.withAlpha (0.06f));
     if (plotW > 0.0f)
         for (int k = 0; k <= 4; ++k)
-            g.drawHorizontalLine (static_cast<int> (bottom - static_cast<float> (k) * 0.25f * plot.getHeight()), plotInset, plotW + plotInset);
+            g.drawHorizontalLine (static_cast<int> (bottom - static_cast<float> (k) * 0.25f * plot.getHeight()), plotInset,
+                                  plotW + plotInset);
     if (bottom > plotTop)
         for (const int index : { 0, 8, 16, 24 })
             g.drawVerticalLine (static_cast<int> (plotW * static_cast<float> (index) / lastIndex + plotInset), plotTop, bottom);

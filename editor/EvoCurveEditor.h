@@ -7,8 +7,7 @@
 class TesselAudioProcessor;
 
 /** Draws one of the processor's two 32-point evolution curves and lets the user redraw it with the mouse. */
-class EvoCurveEditor : public juce::Component,
-                       private juce::Timer
+class EvoCurveEditor : public juce::Component, private juce::Timer
 {
 public:
     EvoCurveEditor (TesselAudioProcessor& processor, int curveIndex, const juce::String& title);

@@ -13,8 +13,7 @@ const juce::Colour pink { 0xFFFF6EC7 };
 const juce::Colour blue { 0xFF6EC6FF };
 
 template <size_t... I>
-std::array<VorselKnob, sizeof...(I)> makeKnobs (juce::AudioProcessorValueTreeState& apvts,
-                                                VorselLookAndFeel& lookAndFeel,
+std::array<VorselKnob, sizeof...(I)> makeKnobs (juce::AudioProcessorValueTreeState& apvts, VorselLookAndFeel& lookAndFeel,
                                                 std::index_sequence<I...>)
 {
     return { { VorselKnob (layout::knobs[I].caption, apvts, layout::knobs[I].parameterId, &lookAndFeel)... } };
@@ -29,8 +28,8 @@ void drawPanel (juce::Graphics& g, const layout::SectionSpec& section)
     g.setColour (juce::Colour (0x22FFFFFF));
     g.fillRoundedRectangle (x, y, width, static_cast<float> (layout::panelHeight), 6.0f);
     g.setColour (juce::Colour (0x33FF6EC7));
-    g.drawRoundedRectangle (x + 0.5f, y + 0.5f, juce::jmax (0.0f, width - 1.0f),
-                            static_cast<float> (layout::panelHeight - 1), 6.0f, 0.8f);
+    g.drawRoundedRectangle (x + 0.5f, y + 0.5f, juce::jmax (0.0f, width - 1.0f), static_cast<float> (layout::panelHeight - 1),
+                            6.0f, 0.8f);
 }
 } // namespace
 
@@ -40,14 +39,14 @@ juce::AudioProcessorEditor* TesselAudioProcessor::createEditor()
     return new TesselAudioProcessorEditor (*this);
 }
 
-TesselAudioProcessorEditor::TesselAudioProcessorEditor (TesselAudioProcessor& processorToUse)
-    : juce::AudioProcessorEditor (processorToUse),
-      audioProcessor (processorToUse),
-      knobs (makeKnobs (processorToUse.apvts, editorLookAndFeel, std::make_index_sequence<numKnobs>())),
-      evoCurveEditorA (processorToUse, 0, "OSC A EVOLUTION CURVE"),
-      evoCurveEditorB (processorToUse, 1, "OSC B EVOLUTION CURVE"),
-      wavetableDisplayA (processorToUse, 0, "OSC A"),
-      wavetableDisplayB (processorToUse, 1, "OSC B")
+TesselAudioProcessorEditor::TesselAudioProcessorEditor (TesselAudioProcessor& processorToUse) :
+    juce::AudioProcessorEditor (processorToUse),
+    audioProcessor (processorToUse),
+    knobs (makeKnobs (processorToUse.apvts, editorLookAndFeel, std::make_index_sequence<numKnobs>())),
+    evoCurveEditorA (processorToUse, 0, "OSC A EVOLUTION CURVE"),
+    evoCurveEditorB (processorToUse, 1, "OSC B EVOLUTION CURVE"),
+    wavetableDisplayA (processorToUse, 0, "OSC A"),
+    wavetableDisplayB (processorToUse, 1, "OSC B")
 {
     static_assert (numKnobs == static_cast<int> (layout::knobs.size()));
     static_assert (numSections == static_cast<int> (layout::sections.size()));

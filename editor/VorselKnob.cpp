@@ -2,11 +2,9 @@
 
 #include "editor/VorselLookAndFeel.h"
 
-VorselKnob::VorselKnob (const juce::String& caption,
-                        juce::AudioProcessorValueTreeState& apvts,
-                        const juce::String& parameterIdToUse,
-                        VorselLookAndFeel* lookAndFeel)
-    : parameterId (parameterIdToUse)
+VorselKnob::VorselKnob (const juce::String& caption, juce::AudioProcessorValueTreeState& apvts,
+                        const juce::String& parameterIdToUse, VorselLookAndFeel* lookAndFeel) :
+    parameterId (parameterIdToUse)
 {
     slider.setSliderStyle (juce::Slider::RotaryVerticalDrag);
     slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 58, 14);

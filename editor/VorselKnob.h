@@ -10,9 +10,7 @@ class VorselLookAndFeel;
 class VorselKnob : public juce::Component
 {
 public:
-    VorselKnob (const juce::String& caption,
-                juce::AudioProcessorValueTreeState& apvts,
-                const juce::String& parameterId,
+    VorselKnob (const juce::String& caption, juce::AudioProcessorValueTreeState& apvts, const juce::String& parameterId,
                 VorselLookAndFeel* lookAndFeel);
 
     void resized() override;

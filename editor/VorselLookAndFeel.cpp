@@ -15,17 +15,11 @@ VorselLookAndFeel::VorselLookAndFeel()
     setColour (juce::TextEditor::outlineColourId, juce::Colour (0xFF6040A0));
 }
 
-void VorselLookAndFeel::drawButtonBackground (juce::Graphics& g,
-                                              juce::Button& button,
-                                              const juce::Colour& /*backgroundColour*/,
-                                              bool shouldDrawButtonAsHighlighted,
-                                              bool shouldDrawButtonAsDown)
+void VorselLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& /*backgroundColour*/,
+                                              bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
 {
     const bool on = button.getToggleState();
-    const float alpha = shouldDrawButtonAsDown          ? 0.95f
-                        : shouldDrawButtonAsHighlighted ? 0.75f
-                        : on                            ? 0.85f
-                                                        : 0.5f;
+    const float alpha = shouldDrawButtonAsDown ? 0.95f : shouldDrawButtonAsHighlighted ? 0.75f : on ? 0.85f : 0.5f;
 
     const float w = juce::jmax (0.0f, static_cast<float> (button.getWidth()) - 2.0f);
     const float h = juce::jmax (0.0f, static_cast<float> (button.getHeight()) - 2.0f);
@@ -34,17 +28,15 @@ void VorselLookAndFeel::drawButtonBackground (juce::Graphics& g,
     const auto start = on ? accentBlue : accentPink;
     const auto end = on ? accentPink : accentBlue;
 
-    g.setGradientFill (juce::ColourGradient (start.withAlpha (alpha), 1.0f, 1.0f,
-                                             end.withAlpha (0.7f * alpha), w + 1.0f, h + 1.0f, false));
+    g.setGradientFill (
+        juce::ColourGradient (start.withAlpha (alpha), 1.0f, 1.0f, end.withAlpha (0.7f * alpha), w + 1.0f, h + 1.0f, false));
     g.fillRoundedRectangle (r, 4.0f);
 
     g.setColour (accentPink.withAlpha (0.8f));
     g.drawRoundedRectangle (r, 4.0f, on ? 1.5f : 1.0f);
 }
 
-void VorselLookAndFeel::drawButtonText (juce::Graphics& g,
-                                        juce::TextButton& button,
-                                        bool /*shouldDrawButtonAsHighlighted*/,
+void VorselLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool /*shouldDrawButtonAsHighlighted*/,
                                         bool /*shouldDrawButtonAsDown*/)
 {
     g.setFont (juce::Font (11.5f));
@@ -67,15 +59,8 @@ void VorselLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
     g.drawFittedText (label.getText(), label.getLocalBounds(), label.getJustificationType(), maxLines, 0.0f);
 }
 
-void VorselLookAndFeel::drawRotarySlider (juce::Graphics& g,
-                                          int x,
-                                          int y,
-                                          int width,
-                                          int height,
-                                          float sliderPos,
-                                          float rotaryStartAngle,
-                                          float rotaryEndAngle,
-                                          juce::Slider&)
+void VorselLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
+                                          float rotaryStartAngle, float rotaryEndAngle, juce::Slider&)
 {
     const float x0 = static_cast<float> (x) + 4.0f;
     const float y0 = static_cast<float> (y) + 4.0f;
@@ -86,8 +71,8 @@ void VorselLookAndFeel::drawRotarySlider (juce::Graphics& g,
     const float cy = y0 + h / 2.0f;
 
     // Glow over the whole slider rectangle.
-    g.setGradientFill (juce::ColourGradient (accentPink.withAlpha (0.35f), cx, cy,
-                                             accentBlue.withAlpha (0.0f), cx + radius, cy, true));
+    g.setGradientFill (
+        juce::ColourGradient (accentPink.withAlpha (0.35f), cx, cy, accentBlue.withAlpha (0.0f), cx + radius, cy, true));
     g.fillEllipse (x0 - 4.0f, y0 - 4.0f, juce::jmax (0.0f, w + 8.0f), juce::jmax (0.0f, h + 8.0f));
 
     // Ring in the colour of the current position.

@@ -8,28 +8,16 @@ class VorselLookAndFeel : public juce::LookAndFeel_V4
 public:
     VorselLookAndFeel();
 
-    void drawButtonBackground (juce::Graphics& g,
-                               juce::Button& button,
-                               const juce::Colour& backgroundColour,
-                               bool shouldDrawButtonAsHighlighted,
-                               bool shouldDrawButtonAsDown) override;
-    void drawButtonText (juce::Graphics& g,
-                         juce::TextButton& button,
-                         bool shouldDrawButtonAsHighlighted,
+    void drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
+                               bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    void drawButtonText (juce::Graphics& g, juce::TextButton& button, bool shouldDrawButtonAsHighlighted,
                          bool shouldDrawButtonAsDown) override;
 
     void drawLabel (juce::Graphics& g, juce::Label& label) override;
     juce::Font getLabelFont (juce::Label& label) override;
 
-    void drawRotarySlider (juce::Graphics& g,
-                           int x,
-                           int y,
-                           int width,
-                           int height,
-                           float sliderPos,
-                           float rotaryStartAngle,
-                           float rotaryEndAngle,
-                           juce::Slider& slider) override;
+    void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos, float rotaryStartAngle,
+                           float rotaryEndAngle, juce::Slider& slider) override;
 
     const juce::Colour accentPink { 0xFFFF6EC7 };
     const juce::Colour accentBlue { 0xFF6EC6FF };

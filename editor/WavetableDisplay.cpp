@@ -9,8 +9,8 @@ const juce::Colour blue { 0xFF6EC6FF };
 const juce::Colour violet { 0xFF6040A0 };
 } // namespace
 
-WavetableDisplay::WavetableDisplay (TesselAudioProcessor& processorToUse, int oscIndexToUse, const juce::String& titleToUse)
-    : processor (processorToUse), oscIndex (oscIndexToUse), title (titleToUse)
+WavetableDisplay::WavetableDisplay (TesselAudioProcessor& processorToUse, int oscIndexToUse, const juce::String& titleToUse) :
+    processor (processorToUse), oscIndex (oscIndexToUse), title (titleToUse)
 {
     startTimer (33);
 }

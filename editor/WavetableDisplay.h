@@ -5,8 +5,7 @@
 class TesselAudioProcessor;
 
 /** Shows one oscillator's wavetable slot: title badge, file name, size and the frame being scanned now. */
-class WavetableDisplay : public juce::Component,
-                         private juce::Timer
+class WavetableDisplay : public juce::Component, private juce::Timer
 {
 public:
     WavetableDisplay (TesselAudioProcessor& processor, int oscIndex, const juce::String& title);

@@ -5,12 +5,10 @@ namespace vorzel
 
 /** Remembers the last result of a pure function of one float, so a value that only changes when its
     input changes is worked out once. Results are exactly those of calling the function each time. */
-template <typename T>
-class Memo
+template <typename T> class Memo
 {
 public:
-    template <typename Function>
-    T get (float key, Function&& compute)
+    template <typename Function> T get (float key, Function&& compute)
     {
         if (! valid || key != lastKey)
         {

@@ -66,18 +66,15 @@ const std::array<ParamSpec, numNamedParams> specs { {
 } };
 
 // Index of the first row that comes after the two curve-point families.
-constexpr int firstRowAfterPoints = static_cast<int>(Param::evoSteppedB);
+constexpr int firstRowAfterPoints = static_cast<int> (Param::evoSteppedB);
 
 std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParamSpec& s)
 {
     if (s.interval < 0.0f)
-        return std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { s.id, 0 },
-                                                             juce::String::fromUTF8 (s.name),
-                                                             scanStyleChoices(),
-                                                             static_cast<int> (s.defaultValue));
+        return std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { s.id, 0 }, juce::String::fromUTF8 (s.name),
+                                                             scanStyleChoices(), static_cast<int> (s.defaultValue));
 
-    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { s.id, 0 },
-                                                        juce::String::fromUTF8 (s.name),
+    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { s.id, 0 }, juce::String::fromUTF8 (s.name),
                                                         juce::NormalisableRange<float> (s.min, s.max, s.interval, s.skew),
                                                         s.defaultValue);
 }
@@ -87,8 +84,7 @@ void addCurvePoints (juce::AudioProcessorValueTreeState::ParameterLayout& layout
     for (int k = 0; k < numCurvePoints; ++k)
     {
         const auto id = curvePointId (k, curveB);
-        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 0 },
-                                                                 id,
+        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 0 }, id,
                                                                  juce::NormalisableRange<float> (0.0f, 1.0f, 0.001f, 1.0f),
                                                                  static_cast<float> (k) / 31.0f));
     }

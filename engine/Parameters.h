@@ -67,7 +67,7 @@ enum class Param : int
     count
 };
 
-constexpr int numNamedParams = static_cast<int>(Param::count);
+constexpr int numNamedParams = static_cast<int> (Param::count);
 constexpr int numCurvePoints = 32;
 constexpr int numParameters = numNamedParams + 2 * numCurvePoints;
 

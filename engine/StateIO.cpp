@@ -60,11 +60,8 @@ void reloadSlot (TesselAudioProcessor& processor, const juce::String& path, int 
 } // namespace
 
 std::unique_ptr<juce::XmlElement> TesselAudioProcessor::createStateXml (juce::AudioProcessorValueTreeState& tree,
-                                                                        int activeSlotValue,
-                                                                        const juce::String& pathA,
-                                                                        int cycleSizeA,
-                                                                        const juce::String& pathB,
-                                                                        int cycleSizeB)
+                                                                        int activeSlotValue, const juce::String& pathA,
+                                                                        int cycleSizeA, const juce::String& pathB, int cycleSizeB)
 {
     auto root = std::make_unique<juce::XmlElement> (stateTag);
 
@@ -152,7 +149,8 @@ bool TesselAudioProcessor::savePresetFile (const juce::File& file)
     int cycleA = 0, cycleB = 0;
     gatherState (pathA, cycleA, pathB, cycleB);
 
-    const auto xml = createStateXml (apvts, activeSlot.load(), pathA, cycleA <= 0 ? 2048 : cycleA, pathB, cycleB <= 0 ? 2048 : cycleB);
+    const auto xml =
+        createStateXml (apvts, activeSlot.load(), pathA, cycleA <= 0 ? 2048 : cycleA, pathB, cycleB <= 0 ? 2048 : cycleB);
 
     return replaceFileSafely (file, xml->toString());
 }

@@ -6,9 +6,9 @@
 
 using namespace vorzel;
 
-TesselAudioProcessor::TesselAudioProcessor()
-    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      apvts (*this, nullptr, "Parameters", createParameterLayout())
+TesselAudioProcessor::TesselAudioProcessor() :
+    juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+    apvts (*this, nullptr, "Parameters", createParameterLayout())
 {
     for (auto& p : evoPointsA)
         p.store (0.0f);

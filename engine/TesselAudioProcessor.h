@@ -17,8 +17,7 @@
 #include <memory>
 
 /** The synthesizer engine: parameters, voices, wavetables, curves, filter, effects, state. */
-class TesselAudioProcessor : public juce::AudioProcessor,
-                             public juce::AudioProcessorValueTreeState::Listener
+class TesselAudioProcessor : public juce::AudioProcessor, public juce::AudioProcessorValueTreeState::Listener
 {
 public:
     TesselAudioProcessor();
@@ -77,11 +76,8 @@ public:
 
     //==============================================================================
     // State and presets
-    static std::unique_ptr<juce::XmlElement> createStateXml (juce::AudioProcessorValueTreeState& tree,
-                                                             int activeSlotValue,
-                                                             const juce::String& pathA,
-                                                             int cycleSizeA,
-                                                             const juce::String& pathB,
+    static std::unique_ptr<juce::XmlElement> createStateXml (juce::AudioProcessorValueTreeState& tree, int activeSlotValue,
+                                                             const juce::String& pathA, int cycleSizeA, const juce::String& pathB,
                                                              int cycleSizeB);
     /** Applies a VorzelState element. Returns false (and changes nothing) when it is unusable. */
     bool restoreStateFromXml (const juce::XmlElement& root);
@@ -109,7 +105,8 @@ public:
 
 private:
     float param (vorzel::Param p) const noexcept { return params[static_cast<size_t> (p)]->load (std::memory_order_relaxed); }
-    vorzel::StereoSample renderVoice (vorzel::Voice& voice, int voiceIndex, double pitchLfoMultiplier, const vorzel::VoiceParams& vp);
+    vorzel::StereoSample renderVoice (vorzel::Voice& voice, int voiceIndex, double pitchLfoMultiplier,
+                                      const vorzel::VoiceParams& vp);
     void readVoiceParams (vorzel::VoiceParams& vp) noexcept;
     void updateFilterLfo (int numSamples, float lfoRate) noexcept;
     void updateGlobalCutoff (float freq, float q, float envAmt, float lfoDepth) noexcept;

@@ -1,8 +1,8 @@
 #include "engine/UserFolders.h"
 
 #if JUCE_WINDOWS
- #include <windows.h>
- #include <shlobj.h>
+#include <windows.h>
+#include <shlobj.h>
 #endif
 
 namespace vorzel
@@ -20,8 +20,14 @@ juce::File shellFolder (int csidl)
 }
 } // namespace
 
-juce::File getUserDocumentsFolder() { return shellFolder (CSIDL_PERSONAL); }
-juce::File getUserProfileFolder() { return shellFolder (CSIDL_PROFILE); }
+juce::File getUserDocumentsFolder()
+{
+    return shellFolder (CSIDL_PERSONAL);
+}
+juce::File getUserProfileFolder()
+{
+    return shellFolder (CSIDL_PROFILE);
+}
 
 #else
 

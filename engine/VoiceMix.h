@@ -15,10 +15,10 @@ StereoSample stereoPair (float first, float second, float width) noexcept;
 /** One oscillator's contribution to the ring modulator and the mix. */
 struct OscillatorOutput
 {
-    StereoSample sample;   // the stereo pair (silence when the slot is empty)
-    bool loaded = false;   // whether the slot holds a table
+    StereoSample sample;    // the stereo pair (silence when the slot is empty)
+    bool loaded = false;    // whether the slot holds a table
     float sinePhase = 0.0f; // phase of the sine that stands in for an empty slot in the ring modulator
-    float gain = 0.0f;     // velocity times the oscillator's amplitude envelope
+    float gain = 0.0f;      // velocity times the oscillator's amplitude envelope
 };
 
 /** Ring modulation and A/B mix of one voice (ring 0..1, mix 0 = all A, 1 = all B). */

@@ -28,14 +28,14 @@ struct VoiceParams
 
     // Worked out from the values above.
     EnvelopeSettings ampEnvA, ampEnvB, filterEnv;
-    float pitchEnvFactor;     // per-sample pitch-envelope decay factor
-    double detuneFactor;      // 2^(detune / 1200)
-    double octaveFactorA;     // 2^round(octaveA)
-    double octaveFactorB;     // 2^round(octaveB)
-    double spreadFactorA;     // 2^(-spread / 2400)
-    double spreadFactorB;     // 2^(+spread / 2400)
-    float gritFactor;         // (1 - grit)^3
-    float crushSteps;         // 2^bitCrush - 1, or 0 when the bit depth is off
+    float pitchEnvFactor; // per-sample pitch-envelope decay factor
+    double detuneFactor;  // 2^(detune / 1200)
+    double octaveFactorA; // 2^round(octaveA)
+    double octaveFactorB; // 2^round(octaveB)
+    double spreadFactorA; // 2^(-spread / 2400)
+    double spreadFactorB; // 2^(+spread / 2400)
+    float gritFactor;     // (1 - grit)^3
+    float crushSteps;     // 2^bitCrush - 1, or 0 when the bit depth is off
 };
 
 /** Works out the derived values of VoiceParams, redoing each only when its input changed. */

@@ -60,8 +60,10 @@ StereoSample TesselAudioProcessor::renderVoice (Voice& v, int voiceIndex, double
         advanceScan (v, p.evoTime, p.scanStyle, sampleRate);
 
     const float scan = static_cast<float> (v.scanPosition);
-    const float posA = std::clamp (curveValueOf (evoPointsA, scan, p.evoStepped > 0.5f) + p.evoLFODepth * evoLfo * 0.5f, 0.0f, 1.0f);
-    const float posB = std::clamp (curveValueOf (evoPointsB, scan, p.evoSteppedB > 0.5f) + p.evoLFODepth * evoLfo * 0.5f, 0.0f, 1.0f);
+    const float posA =
+        std::clamp (curveValueOf (evoPointsA, scan, p.evoStepped > 0.5f) + p.evoLFODepth * evoLfo * 0.5f, 0.0f, 1.0f);
+    const float posB =
+        std::clamp (curveValueOf (evoPointsB, scan, p.evoSteppedB > 0.5f) + p.evoLFODepth * evoLfo * 0.5f, 0.0f, 1.0f);
 
     // Frequency and phase advance; a wrap of oscillator A may trigger a random jump.
     const PitchSettings pitch { noteDetuneCaches[idx].get (v.note, p.uniDetune), p.detuneFactor, p.pitchEnvAmt, p.glide };
@@ -110,8 +112,8 @@ StereoSample TesselAudioProcessor::renderVoice (Voice& v, int voiceIndex, double
     const bool loadedA = slotA.loaded.load();
     const bool loadedB = slotB.loaded.load();
 
-    const auto a = readOscillator (slotA, loadedA, fA, pA, std::fmod (static_cast<double> (p.stereoPhase) + pA, 1.0),
-                                   interpolate, p.crushSteps, p.stereoWidth);
+    const auto a = readOscillator (slotA, loadedA, fA, pA, std::fmod (static_cast<double> (p.stereoPhase) + pA, 1.0), interpolate,
+                                   p.crushSteps, p.stereoWidth);
     const auto b = readOscillator (slotB, loadedB, fB, pBo, pB, interpolate, p.crushSteps, p.stereoWidth);
 
     // Ring modulation and A/B mix under the amplitude envelopes.

@@ -70,8 +70,10 @@ float readSample (const WavetableSlot& slot, float fi, double p, bool interpolat
         const int s0 = ((k % n) + n) % n;
         const int s1 = (s0 + 1) % n; // the cycle wraps to its first sample
         const float u = xs - static_cast<float> (k);
-        const float y0 = frame0[static_cast<size_t> (s0)] + (frame0[static_cast<size_t> (s1)] - frame0[static_cast<size_t> (s0)]) * u;
-        const float y1 = frame1[static_cast<size_t> (s0)] + (frame1[static_cast<size_t> (s1)] - frame1[static_cast<size_t> (s0)]) * u;
+        const float y0 =
+            frame0[static_cast<size_t> (s0)] + (frame0[static_cast<size_t> (s1)] - frame0[static_cast<size_t> (s0)]) * u;
+        const float y1 =
+            frame1[static_cast<size_t> (s0)] + (frame1[static_cast<size_t> (s1)] - frame1[static_cast<size_t> (s0)]) * u;
         return y0 + (y1 - y0) * t;
     }
 

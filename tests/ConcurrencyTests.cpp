@@ -32,35 +32,37 @@ TEST (Concurrency, LoadingWhileRenderingIsSafe)
     std::atomic<bool> allFinite { true };
     std::atomic<int> blocks { 0 };
 
-    std::thread loader ([&]
-                        {
-                            const int cycles[] = { 16, 100, 256, 2048, 7 };
-                            for (int i = 0; i < 150; ++i)
-                            {
-                                if (p.loadWavetable (tables[i % 3], cycles[i % 5], i % 2))
-                                    loads.fetch_add (1);
-                            }
-                            loaderDone.store (true);
-                        });
+    std::thread loader (
+        [&]
+        {
+            const int cycles[] = { 16, 100, 256, 2048, 7 };
+            for (int i = 0; i < 150; ++i)
+            {
+                if (p.loadWavetable (tables[i % 3], cycles[i % 5], i % 2))
+                    loads.fetch_add (1);
+            }
+            loaderDone.store (true);
+        });
 
-    std::thread audio ([&]
-                       {
-                           juce::AudioBuffer<float> buffer (2, 128);
-                           int note = 40;
-                           while (! loaderDone.load() || blocks.load() < 50)
-                           {
-                               juce::MidiBuffer midi;
-                               midi.addEvent (juce::MidiMessage::noteOn (1, note, static_cast<juce::uint8> (100)), 0);
-                               midi.addEvent (juce::MidiMessage::noteOff (1, note - 5), 0);
-                               note = note >= 90 ? 40 : note + 1;
-                               p.processBlock (buffer, midi);
-                               for (int c = 0; c < 2; ++c)
-                                   for (int i = 0; i < buffer.getNumSamples(); ++i)
-                                       if (! std::isfinite (buffer.getSample (c, i)))
-                                           allFinite.store (false);
-                               blocks.fetch_add (1);
-                           }
-                       });
+    std::thread audio (
+        [&]
+        {
+            juce::AudioBuffer<float> buffer (2, 128);
+            int note = 40;
+            while (! loaderDone.load() || blocks.load() < 50)
+            {
+                juce::MidiBuffer midi;
+                midi.addEvent (juce::MidiMessage::noteOn (1, note, static_cast<juce::uint8> (100)), 0);
+                midi.addEvent (juce::MidiMessage::noteOff (1, note - 5), 0);
+                note = note >= 90 ? 40 : note + 1;
+                p.processBlock (buffer, midi);
+                for (int c = 0; c < 2; ++c)
+                    for (int i = 0; i < buffer.getNumSamples(); ++i)
+                        if (! std::isfinite (buffer.getSample (c, i)))
+                            allFinite.store (false);
+                blocks.fetch_add (1);
+            }
+        });
 
     // The message thread's side: display reads, curve edits and state saves.
     int reads = 0;

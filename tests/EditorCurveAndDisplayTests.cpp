@@ -15,7 +15,10 @@ struct CurveEditorFixture : ::testing::TestWithParam<int>
     bool curveB() const { return curve() == 1; }
     EvoCurveEditor& curveEditor() { return editor.getCurveEditor (curve()); }
     float point (int i) const { return (curveB() ? processor.evoPointsB : processor.evoPointsA)[static_cast<size_t> (i)].load(); }
-    juce::String pointId (int i) const { return juce::String (curveB() ? "evoPointB_" : "evoPoint_") + juce::String (i).paddedLeft ('0', 2); }
+    juce::String pointId (int i) const
+    {
+        return juce::String (curveB() ? "evoPointB_" : "evoPoint_") + juce::String (i).paddedLeft ('0', 2);
+    }
     juce::String steppedId() const { return curveB() ? "evoSteppedB" : "evoStepped"; }
 };
 

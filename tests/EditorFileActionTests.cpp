@@ -81,7 +81,8 @@ TEST_F (FileActionFixture, FailedWavetableLoadSaysSoAndKeepsThePreviousTable)
         const char* fileName;
         juce::String content;
     };
-    for (const auto& c : { Case { "broken.wav", "RIFF\x10\0\0\0WAVEjunk" }, Case { "noise.wav", juce::String::repeatedString ("x", 5000) } })
+    for (const auto& c :
+         { Case { "broken.wav", "RIFF\x10\0\0\0WAVEjunk" }, Case { "noise.wav", juce::String::repeatedString ("x", 5000) } })
     {
         editor.wavetableChosen (1, writeText (c.fileName, c.content));
         EXPECT_EQ (editor.getFileNameLabel (1).getText(), "Load failed!") << c.fileName;

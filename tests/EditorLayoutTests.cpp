@@ -46,7 +46,9 @@ const std::vector<PanelCase> panelCases {
     { "GLIDE", { 432, 300, 140, 114 }, { "glide", "mono" } },
     { "FILTER ENVELOPE", { 572, 300, 280, 114 }, { "filterAtt", "filterDec", "filterSus", "filterRel" } },
     { "STEREO", { 12, 424, 350, 114 }, { "spread", "stereoWidth", "uniDetune", "stereoPhase", "oscMix" } },
-    { "FX", { 362, 424, 490, 114 }, { "chorusRate", "chorusDepth", "ringMod", "reverbSize", "reverbDamp", "reverbWet", "noiseLevel" } },
+    { "FX",
+      { 362, 424, 490, 114 },
+      { "chorusRate", "chorusDepth", "ringMod", "reverbSize", "reverbDamp", "reverbWet", "noiseLevel" } },
 };
 } // namespace
 
@@ -71,7 +73,9 @@ TEST_F (EditorFixture, OpensAtItsFixedSizeWithControlsInPlace)
         EXPECT_EQ (editor.getCycleSizeEditor (slot).getText(), "2048");
     }
 
-    const std::array<juce::Rectangle<int>, 4> toggleBounds { { { 200, 9, 72, 26 }, { 278, 9, 72, 26 }, { 356, 9, 72, 26 }, { 434, 9, 84, 26 } } };
+    const std::array<juce::Rectangle<int>, 4> toggleBounds {
+        { { 200, 9, 72, 26 }, { 278, 9, 72, 26 }, { 356, 9, 72, 26 }, { 434, 9, 84, 26 } }
+    };
     const std::array<const char*, 4> toggleTexts { "INTERP", "PV FILT", "VEL>FRM", "EVO CARRY" };
     for (int i = 0; i < 4; ++i)
     {
@@ -101,8 +105,8 @@ TEST_F (EditorFixture, KnobsSitInTheirSectionsAndDriveTheirParameters)
 {
     // A few positions written out: (12 + 70 * column, row y).
     const std::map<juce::String, juce::Rectangle<int>> spotChecks {
-        { "gain", { 12, 70, 70, 80 } },        { "pitchEnvDec", { 782, 70, 70, 80 } }, { "filterAtt", { 572, 318, 70, 80 } },
-        { "filterLFODep", { 782, 194, 70, 80 } }, { "mono", { 502, 318, 70, 80 } },      { "noiseLevel", { 782, 442, 70, 80 } },
+        { "gain", { 12, 70, 70, 80 } },           { "pitchEnvDec", { 782, 70, 70, 80 } }, { "filterAtt", { 572, 318, 70, 80 } },
+        { "filterLFODep", { 782, 194, 70, 80 } }, { "mono", { 502, 318, 70, 80 } },       { "noiseLevel", { 782, 442, 70, 80 } },
     };
 
     std::map<juce::String, juce::Rectangle<int>> knobBoundsById;
@@ -110,7 +114,8 @@ TEST_F (EditorFixture, KnobsSitInTheirSectionsAndDriveTheirParameters)
     {
         auto& knob = editor.getKnob (i);
         EXPECT_TRUE (knob.isVisible());
-        EXPECT_TRUE (knobBoundsById.emplace (knob.getParameterId(), knob.getBounds()).second) << "duplicate " << knob.getParameterId();
+        EXPECT_TRUE (knobBoundsById.emplace (knob.getParameterId(), knob.getBounds()).second)
+            << "duplicate " << knob.getParameterId();
     }
     ASSERT_EQ (knobBoundsById.size(), 48u);
     EXPECT_EQ (editor.getKnob (0).getLabel().getText(), "Gain");
@@ -212,7 +217,8 @@ TEST_F (EditorFixture, PaintsBackgroundBarsPanelsAndScanLines)
     }
 
     // Separator lines across the knob area.
-    EXPECT_TRUE (coloursNear (pixels.getPixelColour (300, 295), over (pixels.getPixelColour (300, 298), juce::Colour (0x22FF6EC7)), 2));
+    EXPECT_TRUE (
+        coloursNear (pixels.getPixelColour (300, 295), over (pixels.getPixelColour (300, 298), juce::Colour (0x22FF6EC7)), 2));
 }
 
 TEST_F (EditorFixture, TogglesShowTheirParametersAtDefaults)
@@ -283,7 +289,8 @@ TEST_F (EditorFixture, TogglesFollowTheirParametersWhenTheHostOrAPresetMovesThem
     const auto preset = temp.file ("flipped.vorsl");
     ASSERT_TRUE (processor.savePresetFile (preset));
     for (const auto* id : ids)
-        setParam (processor, id, processor.apvts.getParameter (id)->convertFrom0to1 (processor.apvts.getParameter (id)->getDefaultValue()));
+        setParam (processor, id,
+                  processor.apvts.getParameter (id)->convertFrom0to1 (processor.apvts.getParameter (id)->getDefaultValue()));
     runPendingMessages();
     EXPECT_TRUE (editor.getToggleButton (0).getToggleState());
     EXPECT_FALSE (editor.getToggleButton (1).getToggleState());

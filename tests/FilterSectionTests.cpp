@@ -21,10 +21,10 @@ TEST (FilterCutoff, EnvelopeLfoAndVelocity)
         float octaves, velocity, freq, voice, global;
     };
     const Case cases[] = {
-        { 6.0f, 1.0f, 100.0f, 6400.0f, 6400.0f },     // envelope multiplies by 64
-        { 6.0f, 1.0f, 1000.0f, 20000.0f, 20000.0f },  // then the 20 kHz clamp
-        { -6.0f, 1.0f, 640.0f, 20.0f, 20.0f },        // divides by 64, floor 20 Hz
-        { 3.0f, 1.0f, 1000.0f, 8000.0f, 8000.0f },    // LFO: three octaves
+        { 6.0f, 1.0f, 100.0f, 6400.0f, 6400.0f },                                       // envelope multiplies by 64
+        { 6.0f, 1.0f, 1000.0f, 20000.0f, 20000.0f },                                    // then the 20 kHz clamp
+        { -6.0f, 1.0f, 640.0f, 20.0f, 20.0f },                                          // divides by 64, floor 20 Hz
+        { 3.0f, 1.0f, 1000.0f, 8000.0f, 8000.0f },                                      // LFO: three octaves
         { 0.0f, 1.0f / 127.0f, 10000.0f, (0.3f + 0.7f / 127.0f) * 10000.0f, 10000.0f }, // velocity: per voice only
         { 0.0f, 0.5f, 20.0f, 20.0f, 20.0f },
     };
@@ -92,7 +92,8 @@ TEST (FilterSection, PerVoiceFilterUsesVelocityAndGlobalFilterIsBypassed)
         p.loadWavetable (tmp.file ("sq.wav"), 256, 0);
         setParam (p, "filterPerVoice", perVoice ? 1.0f : 0.0f);
         setParam (p, "filterFreq", 2000.0f);
-        return render (p, 4800, 512, [velocity] (int block, juce::MidiBuffer& m)
+        return render (p, 4800, 512,
+                       [velocity] (int block, juce::MidiBuffer& m)
                        {
                            if (block == 0)
                                m.addEvent (juce::MidiMessage::noteOn (1, 48, static_cast<juce::uint8> (velocity)), 0);

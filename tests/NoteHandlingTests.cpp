@@ -100,7 +100,7 @@ TEST_F (NoteFixture, AllNotesOffAndAllSoundOffCutEverything)
     {
         on (60);
         on (64);
-        send (juce::MidiMessage::pitchWheel (1, 100)); // ignored
+        send (juce::MidiMessage::pitchWheel (1, 100));          // ignored
         send (juce::MidiMessage::controllerEvent (1, 64, 127)); // sustain pedal: ignored
         EXPECT_TRUE (voice (1).active);
         send (kill);
@@ -148,7 +148,9 @@ TEST_F (NoteFixture, LfoStartPhasesFollowTheNote)
         int note;
         double evo, pos;
     };
-    const Case cases[] = { { 60, 0.75, 0.25 }, { 69, 5.0 / 16.0, 3.0 / 16.0 }, { 0, 0.0, 0.0 }, { 127, 15.0 / 16.0, 9.0 / 16.0 } };
+    const Case cases[] = {
+        { 60, 0.75, 0.25 }, { 69, 5.0 / 16.0, 3.0 / 16.0 }, { 0, 0.0, 0.0 }, { 127, 15.0 / 16.0, 9.0 / 16.0 }
+    };
     int index = 0;
     for (const auto& c : cases)
     {

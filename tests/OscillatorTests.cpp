@@ -111,7 +111,7 @@ TEST (Grit, QuantisesReadPhase)
     const float half = std::pow (1.0f - 0.5f, 3.0f);
     EXPECT_EQ (gritPhase (0.51, 2048, half), 130.0 / 256.0); // 256 steps
     EXPECT_EQ (gritPhase (0.51, 2048, 0.0f), 3.0 / 6.0);     // grit 1: never fewer than 6 steps
-    EXPECT_EQ (gritPhase (0.99, 0, 1.0f), 5.0 / 6.0);         // empty slot counts as 6
+    EXPECT_EQ (gritPhase (0.99, 0, 1.0f), 5.0 / 6.0);        // empty slot counts as 6
     EXPECT_EQ (wrapPhase (-0.25), 0.75);
     EXPECT_EQ (wrapPhase (2.5), 0.5);
 }
@@ -170,7 +170,8 @@ struct RenderFixture : ::testing::Test
 
     juce::AudioBuffer<float> play (int note, int samples)
     {
-        return render (p, samples, 512, [note] (int block, juce::MidiBuffer& m)
+        return render (p, samples, 512,
+                       [note] (int block, juce::MidiBuffer& m)
                        {
                            if (block == 0)
                                m.addEvent (juce::MidiMessage::noteOn (1, note, static_cast<juce::uint8> (127)), 0);

@@ -119,4 +119,3 @@ TEST (OutputEffects, ReverbAtWetZeroDoublesItsInput)
     EXPECT_EQ (wet.width, 1.0f);
     EXPECT_EQ (wet.freezeMode, 0.0f);
 }
-

@@ -63,7 +63,8 @@ TEST (Parameters, LayoutHas118InFixedOrder)
         EXPECT_FALSE (range.symmetricSkew);
         // The framework snaps a default to the parameter's step (0.707 -> 0.71, 15/31 -> 0.484).
         const float expectedDefault = range.snapToLegalValue (row.def);
-        EXPECT_NEAR (processor.apvts.getRawParameterValue (row.id)->load(), expectedDefault, 1.0e-6f * std::max (1.0f, std::abs (row.def)));
+        EXPECT_NEAR (processor.apvts.getRawParameterValue (row.id)->load(), expectedDefault,
+                     1.0e-6f * std::max (1.0f, std::abs (row.def)));
     }
 }
 
@@ -103,13 +104,10 @@ TEST (Parameters, HostValuesSnapAndClampToRange)
         float expected;
     };
     const Case cases[] = {
-        { "bitCrush", 7.004f, 7.0f },   // nearer step below
-        { "bitCrush", 7.006f, 7.01f },  // nearer step above
-        { "octaveA", 0.6f, 1.0f },
-        { "filterQ", 0.0f, 0.1f },
-        { "evoTime", 0.01f, 0.1f },
-        { "bitCrush", 1.0f, 4.0f },
-        { "gain", 2.0f, 1.0f },
+        { "bitCrush", 7.004f, 7.0f },  // nearer step below
+        { "bitCrush", 7.006f, 7.01f }, // nearer step above
+        { "octaveA", 0.6f, 1.0f },     { "filterQ", 0.0f, 0.1f }, { "evoTime", 0.01f, 0.1f },
+        { "bitCrush", 1.0f, 4.0f },    { "gain", 2.0f, 1.0f },
     };
 
     TesselAudioProcessor processor;

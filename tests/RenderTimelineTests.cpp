@@ -53,8 +53,7 @@ std::vector<RecordedBlock> recordBlocks (const MidiTimeline& timeline, juce::int
             blocks.push_back (r);
             EXPECT_EQ (block.getNumChannels(), 2);
         },
-        [] (const juce::AudioBuffer<float>&) { return true; },
-        {});
+        [] (const juce::AudioBuffer<float>&) { return true; }, {});
     EXPECT_EQ (outcome, RenderOutcome::finished);
     return blocks;
 }
@@ -69,7 +68,7 @@ TEST (RenderTimeline, SamplePositionsRoundHalfUpAndRefuseWhatCannotBeRendered)
     };
     const Case cases[] {
         { 0.0, 44100.0, 0 },
-        { 0.5 / 44100.0, 44100.0, 1 },      // exactly half a sample rounds up
+        { 0.5 / 44100.0, 44100.0, 1 }, // exactly half a sample rounds up
         { 0.49 / 44100.0, 44100.0, 0 },
         { 1.0, 48000.0, 48000 },
         { 0.5104166666666666, 44100.0, 22509 },
@@ -100,8 +99,8 @@ TEST (RenderTimeline, TracksMergeInTrackOrderAndMetaEventsAreDropped)
     file.setTicksPerQuarterNote (480);
 
     juce::MidiMessageSequence conductor;
-    conductor.addEvent (at (juce::MidiMessage::tempoMetaEvent (500000), 0.0));    // 120 bpm
-    conductor.addEvent (at (juce::MidiMessage::tempoMetaEvent (250000), 480.0));  // 240 bpm from beat 2
+    conductor.addEvent (at (juce::MidiMessage::tempoMetaEvent (500000), 0.0));   // 120 bpm
+    conductor.addEvent (at (juce::MidiMessage::tempoMetaEvent (250000), 480.0)); // 240 bpm from beat 2
     conductor.addEvent (at (juce::MidiMessage::textMetaEvent (1, "late"), 5000.0));
     juce::MidiMessageSequence first, second;
     first.addEvent (note (1, 60, 480.0));
@@ -149,8 +148,8 @@ TEST (RenderTimeline, UnreadableFilesGiveOneLineReasons)
 TEST (RenderTimeline, EachBlockGetsItsEventsAtTheirOffsets)
 {
     const MidiTimeline timeline {
-        { 0, note (1, 1, 0) },    { 0, note (1, 2, 0) },    { 511, note (1, 3, 0) }, { 512, note (1, 4, 0) },
-        { 1099, note (1, 5, 0) }, { 1100, note (1, 6, 0) }, // at the very end: never delivered
+        { 0, note (1, 1, 0) },   { 0, note (1, 2, 0) },    { 511, note (1, 3, 0) },
+        { 512, note (1, 4, 0) }, { 1099, note (1, 5, 0) }, { 1100, note (1, 6, 0) }, // at the very end: never delivered
     };
 
     const auto blocks = recordBlocks (timeline, 1100, 512);

@@ -22,14 +22,14 @@ struct Snapshot
     juce::String nameA, nameB;
     int cycleA, cycleB, framesA, framesB;
 
-    explicit Snapshot (const TesselAudioProcessor& p)
-        : activeSlot (p.activeSlot.load()),
-          nameA (p.getSlotFileName (0)),
-          nameB (p.getSlotFileName (1)),
-          cycleA (p.getSlotCycleSize (0)),
-          cycleB (p.getSlotCycleSize (1)),
-          framesA (p.getSlotNumFrames (0)),
-          framesB (p.getSlotNumFrames (1))
+    explicit Snapshot (const TesselAudioProcessor& p) :
+        activeSlot (p.activeSlot.load()),
+        nameA (p.getSlotFileName (0)),
+        nameB (p.getSlotFileName (1)),
+        cycleA (p.getSlotCycleSize (0)),
+        cycleB (p.getSlotCycleSize (1)),
+        framesA (p.getSlotNumFrames (0)),
+        framesB (p.getSlotNumFrames (1))
     {
         for (auto* param : p.getParameters())
             params.push_back (dynamic_cast<juce::RangedAudioParameter*> (param)->convertFrom0to1 (param->getValue()));
@@ -274,15 +274,16 @@ TEST_F (StateFixture, MalformedHostStateChangesNothing)
     const auto withInf = xmlText.replace ("id=\"gain\" value=\"0.25\"", "id=\"gain\" value=\"inf\"");
 
     std::vector<juce::MemoryBlock> cases;
-    cases.push_back ({});                                          // empty
-    cases.push_back (juce::MemoryBlock ("VC2!\x01\0\0\0", 8));    // 8 bytes only
-    cases.push_back (juce::MemoryBlock ("XYZ!\x05\0\0\0<a/>", 12));     // wrong magic
+    cases.push_back ({});                                           // empty
+    cases.push_back (juce::MemoryBlock ("VC2!\x01\0\0\0", 8));      // 8 bytes only
+    cases.push_back (juce::MemoryBlock ("XYZ!\x05\0\0\0<a/>", 12)); // wrong magic
     cases.push_back (blob ("<VorzelState activeSlot=\"3\"/>", 0));  // count of 0
     cases.push_back (blob ("<VorzelState activeSlot=\"3\"/>", -5)); // negative count
-    cases.push_back (blob ("<VorzelState activeSlot=\"3\"", 9999));  // truncated text, count past the end
+    cases.push_back (blob ("<VorzelState activeSlot=\"3\"", 9999)); // truncated text, count past the end
     cases.push_back (blob ("this is not xml at all"));
-    cases.push_back (blob (deep));                                  // nesting bomb
-    cases.push_back (blob ("<!DOCTYPE x [<!ENTITY a \"aaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]><VorzelState activeSlot=\"&b;\"/>"));
+    cases.push_back (blob (deep)); // nesting bomb
+    cases.push_back (
+        blob ("<!DOCTYPE x [<!ENTITY a \"aaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]><VorzelState activeSlot=\"&b;\"/>"));
     cases.push_back (blob (withNan));
     cases.push_back (blob (withInf));
     {

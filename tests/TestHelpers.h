@@ -13,9 +13,8 @@ namespace vorzel::test
 /** A folder under the system temp directory, deleted with the object. */
 struct TempFolder
 {
-    TempFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("vorzel-test", "", false))
+    TempFolder() :
+        folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vorzel-test", "", false))
     {
         folder.createDirectory();
     }
@@ -40,8 +39,8 @@ inline bool writeWav (const juce::File& file, const std::vector<std::vector<floa
 
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::OutputStream> stream = std::make_unique<juce::FileOutputStream> (file);
-    std::unique_ptr<juce::AudioFormatWriter> writer (
-        wav.createWriterFor (stream.get(), sampleRate, static_cast<unsigned int> (juce::jmax (1, numChannels)), bitsPerSample, {}, 0));
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (
+        stream.get(), sampleRate, static_cast<unsigned int> (juce::jmax (1, numChannels)), bitsPerSample, {}, 0));
     if (writer == nullptr)
         return false;
     stream.release(); // the writer owns the stream now

@@ -61,13 +61,8 @@ TEST (WavetableLoader, CycleSizeClampsAndFrameCounts)
         int cycle, frames;
     };
     const Case cases[] = {
-        { 4096, 8, true, 16, 256 },
-        { 10000, 2048, true, 2048, 4 },
-        { 3000, 4096, true, 3000, 1 },
-        { 10, 2048, true, 10, 1 },
-        { 10, 15, false, 0, 0 },
-        { 50, 100, true, 50, 1 },
-        { 0, 2048, false, 0, 0 },
+        { 4096, 8, true, 16, 256 }, { 10000, 2048, true, 2048, 4 }, { 3000, 4096, true, 3000, 1 }, { 10, 2048, true, 10, 1 },
+        { 10, 15, false, 0, 0 },    { 50, 100, true, 50, 1 },       { 0, 2048, false, 0, 0 },
     };
 
     TempFolder tmp;
@@ -251,13 +246,12 @@ TEST (ReadSample, WrapsAndClampsIndexes)
         float expected;
     };
     const Case cases[] = {
-        { 0.0f, 0.0, false, 0.0f },
-        { 0.0f, 0.99, false, 0.75f },      // truncated to the last sample of the cycle
-        { 0.0f, 0.875, true, 0.375f },     // between sample 3 and sample 0 of the same frame
-        { 0.5f, 0.25, false, 0.625f },     // crossfade between frames 0 and 1
-        { 2.0f, 0.5, true, -1.0f },        // last frame pairs with itself
-        { 7.0f, 0.5, false, -1.0f },       // frame index clamped to the last frame
-        { -0.5f, 0.5, false, 0.25f },      // truncates toward zero: frames 0 and 1 with t = -0.5
+        { 0.0f, 0.0, false, 0.0f },    { 0.0f, 0.99, false, 0.75f }, // truncated to the last sample of the cycle
+        { 0.0f, 0.875, true, 0.375f },                               // between sample 3 and sample 0 of the same frame
+        { 0.5f, 0.25, false, 0.625f },                               // crossfade between frames 0 and 1
+        { 2.0f, 0.5, true, -1.0f },                                  // last frame pairs with itself
+        { 7.0f, 0.5, false, -1.0f },                                 // frame index clamped to the last frame
+        { -0.5f, 0.5, false, 0.25f },                                // truncates toward zero: frames 0 and 1 with t = -0.5
         { 1.0f, 0.625, true, 1.0f },
     };
     for (const auto& c : cases)

@@ -78,7 +78,12 @@ TEST (WindowsUserFolders, PresetFolderIsVorselPresetsOnlyWhileThatFolderExists)
     const auto presets = documents.getChildFile ("Vorsel Presets");
     const RestoredAfterTest restore (presets);
 
-    enum class Put { nothing, folder, plainFile };
+    enum class Put
+    {
+        nothing,
+        folder,
+        plainFile
+    };
     const struct
     {
         const char* name;

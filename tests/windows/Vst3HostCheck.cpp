@@ -51,8 +51,7 @@ bool check (bool ok, const std::string& what)
 
 // ---- host-side COM objects: they live on the stack of the check, so reference counts only track use ----------
 
-template <typename Interface>
-class StackObject : public Interface
+template <typename Interface> class StackObject : public Interface
 {
 public:
     uint32 PLUGIN_API addRef() override { return ++refs; }
@@ -165,10 +164,7 @@ private:
 class NoParameterChanges final : public StackObject<IParameterChanges>
 {
 public:
-    tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
-    {
-        return answer (iid, obj, IParameterChanges::iid);
-    }
+    tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override { return answer (iid, obj, IParameterChanges::iid); }
     int32 PLUGIN_API getParameterCount() override { return 0; }
     IParamValueQueue* PLUGIN_API getParameterData (int32) override { return nullptr; }
     IParamValueQueue* PLUGIN_API addParameterData (const ParamID&, int32& index) override
@@ -181,10 +177,7 @@ public:
 class HostApplication final : public StackObject<IHostApplication>
 {
 public:
-    tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
-    {
-        return answer (iid, obj, IHostApplication::iid);
-    }
+    tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override { return answer (iid, obj, IHostApplication::iid); }
 
     tresult PLUGIN_API getName (String128 name) override
     {
@@ -252,11 +245,20 @@ std::string xmlEscape (const std::string& text)
     {
         switch (c)
         {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -506,7 +508,7 @@ int main()
         if (auto init = reinterpret_cast<InitModule> (reinterpret_cast<void*> (GetProcAddress (module, "InitDll"))))
             check (init(), "InitDll succeeds");
 
-        using GetFactory = IPluginFactory* (PLUGIN_API*) ();
+        using GetFactory = IPluginFactory*(PLUGIN_API*)();
         auto getFactory = reinterpret_cast<GetFactory> (reinterpret_cast<void*> (GetProcAddress (module, "GetPluginFactory")));
         if (check (getFactory != nullptr, "the module exports GetPluginFactory"))
         {

@@ -60,9 +60,7 @@ Measurement runScenario (const Scenario& scenario, const std::array<juce::File, 
 
     const double start = threadCpuSeconds();
     render::renderTimeline (
-        heldChord (scenario.voices),
-        result.samples,
-        settings.blockSize,
+        heldChord (scenario.voices), result.samples, settings.blockSize,
         [&processor] (juce::AudioBuffer<float>& block, juce::MidiBuffer& midi) { processor.processBlock (block, midi); },
         [&peak] (const juce::AudioBuffer<float>& block)
         {

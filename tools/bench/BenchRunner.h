@@ -19,9 +19,9 @@ struct Measurement
 {
     double cpuSeconds = 0.0;
     juce::int64 samples = 0;
-    int voicesSounding = 0;      // voices still active when the render ended
-    float peak = 0.0f;           // largest absolute output sample
-    juce::String error;          // set when the scenario could not be set up
+    int voicesSounding = 0; // voices still active when the render ended
+    float peak = 0.0f;      // largest absolute output sample
+    juce::String error;     // set when the scenario could not be set up
 };
 
 /** Renders the scenario's held notes for secondsPerScenario through a fresh processor and times only the

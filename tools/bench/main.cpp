@@ -86,15 +86,16 @@ int main (int argc, char** argv)
     const auto wavetables = writeBenchWavetables (folder.getFile());
     if (wavetables[0] == juce::File())
     {
-        std::fprintf (stderr, "vorzel-bench: error: cannot write the wavetables to %s\n", folder.getFile().getFullPathName().toRawUTF8());
+        std::fprintf (stderr, "vorzel-bench: error: cannot write the wavetables to %s\n",
+                      folder.getFile().getFullPathName().toRawUTF8());
         return 1;
     }
 
     const BenchSettings settings { 48000.0, 512, options.seconds };
     std::printf ("vorzel-bench: %.0f Hz, block %d, %g s of audio per run, median of %d runs, "
                  "wavetables 2 x %d frames x %d samples\n",
-                 settings.sampleRate, settings.blockSize, settings.secondsPerScenario, options.repeats,
-                 benchFrames, benchCycleSize);
+                 settings.sampleRate, settings.blockSize, settings.secondsPerScenario, options.repeats, benchFrames,
+                 benchCycleSize);
     std::printf ("%-7s %-8s %16s %16s\n", "voices", "patch", "realtime-factor", "ns/voice-sample");
 
     for (const auto& scenario : benchScenarios())

@@ -42,8 +42,7 @@ int run (const juce::StringArray& args)
     if (args.contains ("--vst3"))
         plugin = PluginUnderTest::scanVst3 (argumentFile (optionValue (args, "--vst3")), error);
     else if (args.contains ("--lv2") && args.contains ("--uri"))
-        plugin = PluginUnderTest::scanLv2 (argumentFile (optionValue (args, "--lv2")),
-                                           optionValue (args, "--uri"), error);
+        plugin = PluginUnderTest::scanLv2 (argumentFile (optionValue (args, "--lv2")), optionValue (args, "--uri"), error);
     else
         return usage ("name a VST3 bundle or an LV2 folder and URI");
 

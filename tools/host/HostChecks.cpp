@@ -7,97 +7,95 @@ namespace vorzel::host
 {
 namespace
 {
-    /** What came out of a run of blocks. */
-    struct OutputStats
-    {
-        juce::int64 numSamples = 0;
-        juce::int64 numNonFinite = 0;
-        float peak = 0.0f;
+/** What came out of a run of blocks. */
+struct OutputStats
+{
+    juce::int64 numSamples = 0;
+    juce::int64 numNonFinite = 0;
+    float peak = 0.0f;
 
-        void add (const juce::AudioBuffer<float>& buffer)
+    void add (const juce::AudioBuffer<float>& buffer)
+    {
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
         {
-            for (int c = 0; c < buffer.getNumChannels(); ++c)
+            const auto* x = buffer.getReadPointer (c);
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
             {
-                const auto* x = buffer.getReadPointer (c);
-                for (int i = 0; i < buffer.getNumSamples(); ++i)
-                {
-                    if (! std::isfinite (x[i]))
-                        ++numNonFinite;
-                    else
-                        peak = std::max (peak, std::abs (x[i]));
-                }
-            }
-            numSamples += buffer.getNumSamples();
-        }
-    };
-
-    int numChannelsFor (const juce::AudioPluginInstance& instance)
-    {
-        return std::max (1, std::max (instance.getTotalNumInputChannels(), instance.getTotalNumOutputChannels()));
-    }
-
-    /** One block through the instance, as a host calls it: a fresh buffer, the block's MIDI. */
-    void processOneBlock (juce::AudioPluginInstance& instance, int numSamples, juce::MidiBuffer& midi,
-                          OutputStats& stats)
-    {
-        juce::AudioBuffer<float> buffer (numChannelsFor (instance), numSamples);
-        buffer.clear();
-        instance.processBlock (buffer, midi);
-        stats.add (buffer);
-    }
-
-    std::vector<float> valuesOf (const std::vector<juce::AudioProcessorParameter*>& parameters)
-    {
-        std::vector<float> values;
-        for (const auto* p : parameters)
-            values.push_back (p->getValue());
-        return values;
-    }
-
-    juce::String describe (const OutputStats& stats, double sampleRate)
-    {
-        return juce::String (stats.numSamples) + " samples (" + juce::String (stats.numSamples / sampleRate, 2)
-               + " s), peak " + juce::String (stats.peak, 4) + ", non-finite " + juce::String (stats.numNonFinite);
-    }
-
-    /** Random note-ons and note-offs at random positions in a block; keeps track of held notes. */
-    class RandomPlayer
-    {
-    public:
-        explicit RandomPlayer (juce::Random& r) : random (r) {}
-
-        void fill (juce::MidiBuffer& midi, int numSamples)
-        {
-            if (random.nextFloat() < 0.3f)
-            {
-                const int note = 24 + random.nextInt (84);
-                const auto velocity = static_cast<juce::uint8> (1 + random.nextInt (127));
-                midi.addEvent (juce::MidiMessage::noteOn (1 + random.nextInt (16), note, velocity),
-                               random.nextInt (numSamples));
-                held.addIfNotAlreadyThere (note);
-            }
-            if (! held.isEmpty() && random.nextFloat() < 0.25f)
-            {
-                const int index = random.nextInt (held.size());
-                midi.addEvent (juce::MidiMessage::noteOff (1, held[index]), random.nextInt (numSamples));
-                held.remove (index);
-            }
-            if (random.nextFloat() < 0.002f)
-            {
-                midi.addEvent (juce::MidiMessage::allNotesOff (1), numSamples - 1);
-                held.clear();
+                if (! std::isfinite (x[i]))
+                    ++numNonFinite;
+                else
+                    peak = std::max (peak, std::abs (x[i]));
             }
         }
+        numSamples += buffer.getNumSamples();
+    }
+};
 
-    private:
-        juce::Random& random;
-        juce::Array<int> held;
-    };
+int numChannelsFor (const juce::AudioPluginInstance& instance)
+{
+    return std::max (1, std::max (instance.getTotalNumInputChannels(), instance.getTotalNumOutputChannels()));
+}
+
+/** One block through the instance, as a host calls it: a fresh buffer, the block's MIDI. */
+void processOneBlock (juce::AudioPluginInstance& instance, int numSamples, juce::MidiBuffer& midi, OutputStats& stats)
+{
+    juce::AudioBuffer<float> buffer (numChannelsFor (instance), numSamples);
+    buffer.clear();
+    instance.processBlock (buffer, midi);
+    stats.add (buffer);
+}
+
+std::vector<float> valuesOf (const std::vector<juce::AudioProcessorParameter*>& parameters)
+{
+    std::vector<float> values;
+    for (const auto* p : parameters)
+        values.push_back (p->getValue());
+    return values;
+}
+
+juce::String describe (const OutputStats& stats, double sampleRate)
+{
+    return juce::String (stats.numSamples) + " samples (" + juce::String (stats.numSamples / sampleRate, 2) + " s), peak "
+           + juce::String (stats.peak, 4) + ", non-finite " + juce::String (stats.numNonFinite);
+}
+
+/** Random note-ons and note-offs at random positions in a block; keeps track of held notes. */
+class RandomPlayer
+{
+public:
+    explicit RandomPlayer (juce::Random& r) : random (r) {}
+
+    void fill (juce::MidiBuffer& midi, int numSamples)
+    {
+        if (random.nextFloat() < 0.3f)
+        {
+            const int note = 24 + random.nextInt (84);
+            const auto velocity = static_cast<juce::uint8> (1 + random.nextInt (127));
+            midi.addEvent (juce::MidiMessage::noteOn (1 + random.nextInt (16), note, velocity), random.nextInt (numSamples));
+            held.addIfNotAlreadyThere (note);
+        }
+        if (! held.isEmpty() && random.nextFloat() < 0.25f)
+        {
+            const int index = random.nextInt (held.size());
+            midi.addEvent (juce::MidiMessage::noteOff (1, held[index]), random.nextInt (numSamples));
+            held.remove (index);
+        }
+        if (random.nextFloat() < 0.002f)
+        {
+            midi.addEvent (juce::MidiMessage::allNotesOff (1), numSamples - 1);
+            held.clear();
+        }
+    }
+
+private:
+    juce::Random& random;
+    juce::Array<int> held;
+};
 } // namespace
 
-HostChecks::HostChecks (const PluginUnderTest& p, const HostExpectations& e, const juce::MemoryBlock& state,
-                        juce::int64 seed, CheckReport& r)
-    : plugin (p), expected (e), soundState (state), random (seed), report (r)
+HostChecks::HostChecks (const PluginUnderTest& p, const HostExpectations& e, const juce::MemoryBlock& state, juce::int64 seed,
+                        CheckReport& r) :
+    plugin (p), expected (e), soundState (state), random (seed), report (r)
 {
 }
 
@@ -130,15 +128,14 @@ std::vector<juce::AudioProcessorParameter*> HostChecks::ourParameters (juce::Aud
 void HostChecks::checkDescription()
 {
     const auto& d = plugin.getDescription();
-    CheckReport::note ("scan: name \"" + d.name + "\", manufacturer \"" + d.manufacturerName + "\", category \""
-                       + d.category + "\", instrument " + (d.isInstrument ? "yes" : "no") + ", inputs "
-                       + juce::String (d.numInputChannels) + ", outputs " + juce::String (d.numOutputChannels)
-                       + ", format " + d.pluginFormatName + ", id " + d.fileOrIdentifier);
+    CheckReport::note ("scan: name \"" + d.name + "\", manufacturer \"" + d.manufacturerName + "\", category \"" + d.category
+                       + "\", instrument " + (d.isInstrument ? "yes" : "no") + ", inputs " + juce::String (d.numInputChannels)
+                       + ", outputs " + juce::String (d.numOutputChannels) + ", format " + d.pluginFormatName + ", id "
+                       + d.fileOrIdentifier);
     report.expect (d.name == expected.name, "the scan names the plug-in \"" + expected.name + "\"");
     report.expect (d.manufacturerName == expected.manufacturer,
                    "the scan names the manufacturer \"" + expected.manufacturer + "\"");
-    report.expect (d.isInstrument && d.category.containsIgnoreCase ("Instrument"),
-                   "the scan files the plug-in as an instrument");
+    report.expect (d.isInstrument && d.category.containsIgnoreCase ("Instrument"), "the scan files the plug-in as an instrument");
     report.expect (d.numInputChannels == 0 && d.numOutputChannels == expected.numOutputChannels,
                    "no audio input and " + juce::String (expected.numOutputChannels) + " audio outputs");
 }
@@ -150,8 +147,8 @@ void HostChecks::checkParameters()
         return;
 
     const auto parameters = ourParameters (*instance);
-    CheckReport::note ("the host lists " + juce::String (instance->getParameters().size()) + " parameters: "
-                       + juce::String (parameters.size()) + " automatable, "
+    CheckReport::note ("the host lists " + juce::String (instance->getParameters().size())
+                       + " parameters: " + juce::String (parameters.size()) + " automatable, "
                        + (instance->getBypassParameter() != nullptr ? "the wrapper's bypass, " : "")
                        + juce::String (instance->getParameters().size() - static_cast<int> (parameters.size())
                                        - (instance->getBypassParameter() != nullptr ? 1 : 0))
@@ -168,15 +165,14 @@ void HostChecks::checkParameters()
     {
         // LV2 parameters are an unordered set (the host lists them by URI), so only their presence counts.
         report.expect (names.contains (expected.firstParameterName) && names.contains (expected.lastParameterName),
-                       "the parameters include \"" + expected.firstParameterName + "\" and \""
-                           + expected.lastParameterName + "\"");
+                       "the parameters include \"" + expected.firstParameterName + "\" and \"" + expected.lastParameterName
+                           + "\"");
     }
     else
     {
         report.expect (names[0] == expected.firstParameterName && names[names.size() - 1] == expected.lastParameterName,
-                       "parameter order runs from \"" + expected.firstParameterName + "\" to \""
-                           + expected.lastParameterName + "\" (found \"" + names[0] + "\" ... \""
-                           + names[names.size() - 1] + "\")");
+                       "parameter order runs from \"" + expected.firstParameterName + "\" to \"" + expected.lastParameterName
+                           + "\" (found \"" + names[0] + "\" ... \"" + names[names.size() - 1] + "\")");
     }
 
     bool defaultsInRange = true;
@@ -340,7 +336,6 @@ void HostChecks::checkOversizedBlocks()
     OutputStats after;
     juce::MidiBuffer none;
     processOneBlock (*instance, preparedSize, none, after);
-    report.expect (after.numNonFinite == 0 && after.peak > 1.0e-3f,
-                   "blocks of the first size still play after the longer ones");
+    report.expect (after.numNonFinite == 0 && after.peak > 1.0e-3f, "blocks of the first size still play after the longer ones");
 }
 } // namespace vorzel::host

@@ -6,8 +6,7 @@
 
 namespace vorzel::host
 {
-juce::MemoryBlock makeHostState (const juce::String& formatName, const juce::String& lv2Uri,
-                                 const juce::MemoryBlock& pluginState)
+juce::MemoryBlock makeHostState (const juce::String& formatName, const juce::String& lv2Uri, const juce::MemoryBlock& pluginState)
 {
     juce::MemoryBlock hostState;
     if (formatName == "VST3")

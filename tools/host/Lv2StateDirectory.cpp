@@ -4,11 +4,11 @@ namespace vorzel::host
 {
 namespace
 {
-    const char* const prefixes = "@prefix atom: <http://lv2plug.in/ns/ext/atom#> .\n"
-                                 "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
-                                 "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
-                                 "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
-                                 "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n\n";
+const char* const prefixes = "@prefix atom: <http://lv2plug.in/ns/ext/atom#> .\n"
+                             "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+                             "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
+                             "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
+                             "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n\n";
 } // namespace
 
 juce::String makeLv2StateTurtle (const juce::String& pluginUri, const juce::MemoryBlock& hostState,
@@ -22,12 +22,10 @@ juce::String makeLv2StateTurtle (const juce::String& pluginUri, const juce::Memo
            + pluginUri + "> ;\n"
            + "\tstate:state [\n"
              "\t\t<"
-           + pluginUri + ":StateString> \"" + hostState.toBase64Encoding() + "\"\n"
-           + "\t] .\n";
+           + pluginUri + ":StateString> \"" + hostState.toBase64Encoding() + "\"\n" + "\t] .\n";
 }
 
-bool writeLv2StateDirectory (const juce::File& directory, const juce::String& pluginUri,
-                             const juce::MemoryBlock& hostState)
+bool writeLv2StateDirectory (const juce::File& directory, const juce::String& pluginUri, const juce::MemoryBlock& hostState)
 {
     if (! directory.createDirectory())
         return false;
@@ -35,8 +33,7 @@ bool writeLv2StateDirectory (const juce::File& directory, const juce::String& pl
     const auto manifest = juce::String (prefixes) + "<state.ttl>\n"
                           + "\ta pset:Preset ;\n"
                             "\tlv2:appliesTo <"
-                          + pluginUri + "> ;\n"
-                          + "\trdfs:seeAlso <state.ttl> .\n";
+                          + pluginUri + "> ;\n" + "\trdfs:seeAlso <state.ttl> .\n";
 
     return directory.getChildFile ("manifest.ttl").replaceWithText (manifest)
            && directory.getChildFile ("state.ttl").replaceWithText (makeLv2StateTurtle (pluginUri, hostState));

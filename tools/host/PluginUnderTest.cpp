@@ -4,21 +4,20 @@ namespace vorzel::host
 {
 namespace
 {
-    std::unique_ptr<juce::PluginDescription> takeOnlyResult (juce::OwnedArray<juce::PluginDescription>& found,
-                                                             const juce::String& where, juce::String& error)
+std::unique_ptr<juce::PluginDescription> takeOnlyResult (juce::OwnedArray<juce::PluginDescription>& found,
+                                                         const juce::String& where, juce::String& error)
+{
+    if (found.size() != 1)
     {
-        if (found.size() != 1)
-        {
-            error = "expected exactly one plug-in in " + where + ", the scan found " + juce::String (found.size());
-            return {};
-        }
-        return std::unique_ptr<juce::PluginDescription> (found.removeAndReturn (0));
+        error = "expected exactly one plug-in in " + where + ", the scan found " + juce::String (found.size());
+        return {};
     }
+    return std::unique_ptr<juce::PluginDescription> (found.removeAndReturn (0));
+}
 } // namespace
 
-PluginUnderTest::PluginUnderTest (std::unique_ptr<juce::AudioPluginFormat> formatToUse,
-                                  const juce::PluginDescription& found)
-    : format (std::move (formatToUse)), description (found)
+PluginUnderTest::PluginUnderTest (std::unique_ptr<juce::AudioPluginFormat> formatToUse, const juce::PluginDescription& found) :
+    format (std::move (formatToUse)), description (found)
 {
 }
 

@@ -21,8 +21,7 @@ public:
     const juce::PluginDescription& getDescription() const noexcept { return description; }
 
     /** A new instance with the given sample rate and block size; nullptr (with `error` set) on failure. */
-    std::unique_ptr<juce::AudioPluginInstance> createInstance (double sampleRate, int blockSize,
-                                                               juce::String& error) const;
+    std::unique_ptr<juce::AudioPluginInstance> createInstance (double sampleRate, int blockSize, juce::String& error) const;
 
 private:
     PluginUnderTest (std::unique_ptr<juce::AudioPluginFormat> formatToUse, const juce::PluginDescription& found);

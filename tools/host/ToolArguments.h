@@ -6,8 +6,7 @@
 namespace vorzel::tools
 {
 /** The word after `name` on the command line ("--state FILE" gives FILE), or `fallback` when absent. */
-inline juce::String optionValue (const juce::StringArray& args, const juce::String& name,
-                                 const juce::String& fallback = {})
+inline juce::String optionValue (const juce::StringArray& args, const juce::String& name, const juce::String& fallback = {})
 {
     const int i = args.indexOf (name);
     return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
@@ -20,8 +19,7 @@ inline juce::File argumentFile (const juce::String& path)
 }
 
 /** Runs a tool's body with the framework (message manager included) set up, handing it the arguments. */
-template <typename Body>
-int runTool (int argc, char* argv[], Body&& body)
+template <typename Body> int runTool (int argc, char* argv[], Body&& body)
 {
     const juce::ScopedJuceInitialiser_GUI framework;
     juce::StringArray args;

@@ -11,8 +11,8 @@ juce::String applyParameterOverride (TesselAudioProcessor& processor, const Para
 
     const auto& range = parameter->getNormalisableRange();
     if (change.plainValue < range.start || change.plainValue > range.end)
-        return "--set: " + change.id + " takes values from " + juce::String (range.start) + " to "
-               + juce::String (range.end) + ", not " + juce::String (change.plainValue);
+        return "--set: " + change.id + " takes values from " + juce::String (range.start) + " to " + juce::String (range.end)
+               + ", not " + juce::String (change.plainValue);
 
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (change.plainValue));
     return {};
@@ -26,7 +26,8 @@ juce::String applyWavetableOverride (TesselAudioProcessor& processor, const Wave
         return option + ": '" + file.getFullPathName() + "' is not a file";
 
     if (! processor.loadWavetable (file, wavetable.cycleSize, slot))
-        return option + ": cannot load '" + file.getFullPathName() + "' as a wavetable (unknown format, or shorter than one frame)";
+        return option + ": cannot load '" + file.getFullPathName()
+               + "' as a wavetable (unknown format, or shorter than one frame)";
     return {};
 }
 

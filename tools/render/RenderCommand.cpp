@@ -99,9 +99,7 @@ int runRender (const RenderOptions& options)
     ProgressBar progressBar (! options.quiet && isTerminal (stderr), stderr);
 
     const auto outcome = renderTimeline (
-        *midi.timeline,
-        *totalSamples,
-        options.blockSize,
+        *midi.timeline, *totalSamples, options.blockSize,
         [&processor] (juce::AudioBuffer<float>& block, juce::MidiBuffer& events) { processor.processBlock (block, events); },
         [&output] (const juce::AudioBuffer<float>& block) { return output.append (block); },
         [&progressBar] (juce::int64 done, juce::int64 total)

@@ -9,8 +9,8 @@ namespace vorzel::render
 enum ExitStatus : int
 {
     exitSuccess = 0,
-    exitBadInput = 1,   // arguments, MIDI file, wavetable or parameter override
-    exitBadPreset = 2,  // the preset cannot be loaded
+    exitBadInput = 1,  // arguments, MIDI file, wavetable or parameter override
+    exitBadPreset = 2, // the preset cannot be loaded
     exitOutputFailed = 3,
     exitInterrupted = 130
 };

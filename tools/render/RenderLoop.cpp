@@ -3,12 +3,8 @@
 namespace vorzel::render
 {
 
-RenderOutcome renderTimeline (const MidiTimeline& timeline,
-                              juce::int64 totalSamples,
-                              int blockSize,
-                              const BlockProcessor& process,
-                              const BlockSink& sink,
-                              const ProgressHook& progress)
+RenderOutcome renderTimeline (const MidiTimeline& timeline, juce::int64 totalSamples, int blockSize,
+                              const BlockProcessor& process, const BlockSink& sink, const ProgressHook& progress)
 {
     jassert (blockSize > 0);
 

@@ -29,11 +29,7 @@ enum class RenderOutcome
     Block k covers samples [k * blockSize, k * blockSize + n); its MIDI buffer holds every timeline event inside
     that range, in timeline order, at its offset from the block's start. Events at or after totalSamples are
     never delivered. */
-RenderOutcome renderTimeline (const MidiTimeline& timeline,
-                              juce::int64 totalSamples,
-                              int blockSize,
-                              const BlockProcessor& process,
-                              const BlockSink& sink,
-                              const ProgressHook& progress);
+RenderOutcome renderTimeline (const MidiTimeline& timeline, juce::int64 totalSamples, int blockSize,
+                              const BlockProcessor& process, const BlockSink& sink, const ProgressHook& progress);
 
 } // namespace vorzel::render

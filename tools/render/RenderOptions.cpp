@@ -27,8 +27,8 @@ juce::String readWholeInRange (const juce::String& option, const juce::String& v
 {
     const auto number = parseWholeNumber (value);
     if (! number.has_value() || *number < lowest || *number > highest)
-        return option + " must be a whole number from " + juce::String (lowest) + " to " + juce::String (highest)
-               + ", not '" + value + "'";
+        return option + " must be a whole number from " + juce::String (lowest) + " to " + juce::String (highest) + ", not '"
+               + value + "'";
 
     destination = static_cast<int> (*number);
     return {};
@@ -49,14 +49,27 @@ juce::String readParameterOverride (RenderOptions& options, const juce::String& 
 const std::vector<OptionRule>& optionRules()
 {
     static const std::vector<OptionRule> rules {
-        { "--preset", [] (RenderOptions& o, const juce::String& v) { o.presetPath = v; return juce::String(); } },
-        { "--midi", [] (RenderOptions& o, const juce::String& v) { o.midiPath = v; return juce::String(); } },
-        { "--out", [] (RenderOptions& o, const juce::String& v) { o.outputPath = v; return juce::String(); } },
-        { "--sample-rate",
+        { "--preset",
           [] (RenderOptions& o, const juce::String& v)
+          {
+              o.presetPath = v;
+              return juce::String();
+          } },
+        { "--midi",
+          [] (RenderOptions& o, const juce::String& v)
+          {
+              o.midiPath = v;
+              return juce::String();
+          } },
+        { "--out",
+          [] (RenderOptions& o, const juce::String& v)
+          {
+              o.outputPath = v;
+              return juce::String();
+          } },
+        { "--sample-rate", [] (RenderOptions& o, const juce::String& v)
           { return readWholeInRange ("--sample-rate", v, minSampleRate, maxSampleRate, o.sampleRate); } },
-        { "--block-size",
-          [] (RenderOptions& o, const juce::String& v)
+        { "--block-size", [] (RenderOptions& o, const juce::String& v)
           { return readWholeInRange ("--block-size", v, minBlockSize, maxBlockSize, o.blockSize); } },
         { "--tail",
           [] (RenderOptions& o, const juce::String& v)
@@ -68,13 +81,21 @@ const std::vector<OptionRule>& optionRules()
               return juce::String();
           } },
         { "--set", readParameterOverride },
-        { "--wavetable-a", [] (RenderOptions& o, const juce::String& v) { o.wavetables[0].path = v; return juce::String(); } },
-        { "--wavetable-b", [] (RenderOptions& o, const juce::String& v) { o.wavetables[1].path = v; return juce::String(); } },
-        { "--cycle-a",
+        { "--wavetable-a",
           [] (RenderOptions& o, const juce::String& v)
+          {
+              o.wavetables[0].path = v;
+              return juce::String();
+          } },
+        { "--wavetable-b",
+          [] (RenderOptions& o, const juce::String& v)
+          {
+              o.wavetables[1].path = v;
+              return juce::String();
+          } },
+        { "--cycle-a", [] (RenderOptions& o, const juce::String& v)
           { return readWholeInRange ("--cycle-a", v, 1, maxCycleSize, o.wavetables[0].cycleSize); } },
-        { "--cycle-b",
-          [] (RenderOptions& o, const juce::String& v)
+        { "--cycle-b", [] (RenderOptions& o, const juce::String& v)
           { return readWholeInRange ("--cycle-b", v, 1, maxCycleSize, o.wavetables[1].cycleSize); } },
     };
     return rules;
@@ -142,8 +163,7 @@ ParsedCommandLine parseRenderCommandLine (const juce::StringArray& arguments)
             cycleGiven[name == "--cycle-a" ? 0 : 1] = true;
     }
 
-    for (const auto& [path, option] : { std::pair { options.presetPath, "--preset" },
-                                        std::pair { options.midiPath, "--midi" },
+    for (const auto& [path, option] : { std::pair { options.presetPath, "--preset" }, std::pair { options.midiPath, "--midi" },
                                         std::pair { options.outputPath, "--out" } })
         if (path.isEmpty())
             return reject (juce::String ("missing ") + option + " FILE (see --help)");

@@ -9,10 +9,8 @@ constexpr int numChannels = 2;
 constexpr int bitsPerSample = 32; // the WAV writer stores 32-bit samples as IEEE floats
 } // namespace
 
-StagedWavFile::StagedWavFile (const juce::File& targetFile, int rate)
-    : target (targetFile),
-      sampleRate (rate),
-      temporary (targetFile, juce::TemporaryFile::useHiddenFile)
+StagedWavFile::StagedWavFile (const juce::File& targetFile, int rate) :
+    target (targetFile), sampleRate (rate), temporary (targetFile, juce::TemporaryFile::useHiddenFile)
 {
     if (target.isDirectory())
     {
