@@ -20,8 +20,8 @@ TesselAudioProcessor::TesselAudioProcessor() :
     // Initial fill of the curve arrays from their point parameters.
     syncEvolutionPoints();
 
-    for (const auto& spec : namedParamSpecs())
-        params[static_cast<size_t> (spec.param)] = apvts.getRawParameterValue (spec.id);
+    for (const auto& row : namedParamSpecs())
+        params[static_cast<size_t> (row.param)] = apvts.getRawParameterValue (row.id);
 
     evoLfoPhases.fill (0.0);
     posLfoPhases.fill (0.0);

@@ -79,8 +79,8 @@ TEST (Parameters, EveryIdOnceAndEnumMatchesTable)
     for (auto* p : processor.getParameters())
         ids.addIfNotAlreadyThere (dynamic_cast<juce::RangedAudioParameter*> (p)->getParameterID());
     EXPECT_EQ (ids.size(), 118);
-    for (const auto& spec : specs)
-        EXPECT_TRUE (ids.contains (spec.id)) << spec.id;
+    for (const auto& row : specs)
+        EXPECT_TRUE (ids.contains (row.id)) << row.id;
 }
 
 TEST (Parameters, ScanStyleIsAChoiceOfFive)

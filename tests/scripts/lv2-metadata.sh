@@ -10,12 +10,12 @@ lv2_folder="$(cd "$1" && pwd)"
 uri="$2"
 expected_parameters="$3"
 bundle="$lv2_folder/Vorzel.lv2"
-specs=/usr/lib/lv2 # the LV2 specification bundles (package lv2-dev): class names and port types
+lv2_core=/usr/lib/lv2 # the LV2 core and extension bundles (package lv2-dev): class names and port types
 
 for tool in serdi lv2info; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (packages serdi, lilv-utils)" >&2; exit 1; }
 done
-[ -d "$specs/core.lv2" ] || { echo "FAIL: $specs/core.lv2 is missing (package lv2-dev)" >&2; exit 1; }
+[ -d "$lv2_core/core.lv2" ] || { echo "FAIL: $lv2_core/core.lv2 is missing (package lv2-dev)" >&2; exit 1; }
 [ -f "$bundle/manifest.ttl" ] || { echo "FAIL: no LV2 bundle at $bundle" >&2; exit 1; }
 
 work="$(mktemp -d)"
@@ -39,7 +39,7 @@ for ttl in "${ttls[@]}"; do
 done
 
 status=0
-LV2_PATH="$lv2_folder:$specs" lv2info "$uri" >"$work/lv2info.txt" 2>&1 || status=$?
+LV2_PATH="$lv2_folder:$lv2_core" lv2info "$uri" >"$work/lv2info.txt" 2>&1 || status=$?
 check $status "lv2info finds <$uri>"
 echo "lv2info printed (ports abridged):"
 sed -n '1,/Port 0:/p' "$work/lv2info.txt" | sed 's/^/  /'
@@ -73,7 +73,7 @@ expect "one atom input port (\"$midi_symbol\") that takes MIDI events" \
 
 # Parameters: patch parameters from lilv's own description of the plug-in, plus any control input port that is
 # not one of the host-designated ports (free-wheeling, enabled).
-LV2_PATH="$lv2_folder:$specs" lv2info -p "$work/description.ttl" "$uri" >/dev/null 2>&1
+LV2_PATH="$lv2_folder:$lv2_core" lv2info -p "$work/description.ttl" "$uri" >/dev/null 2>&1
 serdi -i turtle -o ntriples "$work/description.ttl" >"$work/description.nt"
 patch_parameters=$(grep -c "<http://lv2plug.in/ns/ext/patch#writable>" "$work/description.nt" || true)
 control_parameters=$(awk '/^\tPort [0-9]+:/ { if (c && !d) n++; c = 0; d = 0 } /#ControlPort$/ { c = 1 } /#OutputPort$/ { c = 0 } /Designation:/ { d = 1 } END { if (c && !d) n++; print n + 0 }' "$work/lv2info.txt")
