@@ -36,15 +36,8 @@ void TesselAudioProcessor::syncEvolutionPoints()
 
 void TesselAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
 {
-    auto storeAt = [newValue] (std::array<std::atomic<float>, numCurvePoints>& points, const juce::String& number)
-    {
-        const int k = number.getIntValue();
-        if (k >= 0 && k < numCurvePoints)
-            points[static_cast<size_t> (k)].store (newValue);
-    };
-
-    if (parameterID.startsWith ("evoPointB_"))
-        storeAt (evoPointsB, parameterID.substring (10));
-    else if (parameterID.startsWith ("evoPoint_"))
-        storeAt (evoPointsA, parameterID.substring (9));
+    bool curveB = false;
+    const int k = curvePointIndex (parameterID, curveB);
+    if (k >= 0)
+        (curveB ? evoPointsB : evoPointsA)[static_cast<size_t> (k)].store (newValue);
 }

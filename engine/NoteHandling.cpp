@@ -15,6 +15,10 @@ void TesselAudioProcessor::handleMidiMessage (const juce::MidiMessage& message)
 
 void TesselAudioProcessor::handleNoteOn (int note, int velocityByte)
 {
+    // A data byte above 127 is no MIDI (the framework passes "90 FF 64" through as note 255): ignored.
+    if (note < 0 || note > 127 || velocityByte < 0 || velocityByte > 127)
+        return;
+
     const bool mono = param (Param::mono) > 0.5f;
     int voiceIndex = 0;
     double carried = 0.0;
@@ -103,6 +107,9 @@ void TesselAudioProcessor::startVoice (int voiceIndex, int note, int velocityByt
 
 void TesselAudioProcessor::handleNoteOff (int note)
 {
+    if (note < 0 || note > 127)
+        return;
+
     for (auto& v : voices)
     {
         if (v.active && v.note == note && v.ampEnvA.stage != EnvelopeStage::Release)

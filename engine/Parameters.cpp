@@ -106,6 +106,23 @@ juce::String curvePointId (int index, bool curveB)
     return juce::String (curveB ? "evoPointB_" : "evoPoint_") + juce::String::formatted ("%02d", index);
 }
 
+int curvePointIndex (const juce::String& parameterID, bool& curveB) noexcept
+{
+    // "evoPoint_07" or "evoPointB_07": read the two digits in place, so a host's automation on the audio
+    // thread never builds a string.
+    curveB = parameterID.startsWith ("evoPointB_");
+    const int digitsAt = curveB ? 10 : 9;
+    if (! (curveB || parameterID.startsWith ("evoPoint_")) || parameterID.length() != digitsAt + 2)
+        return -1;
+
+    const auto tens = parameterID[digitsAt];
+    const auto units = parameterID[digitsAt + 1];
+    if (tens < '0' || tens > '9' || units < '0' || units > '9')
+        return -1;
+    const int k = static_cast<int> (tens - '0') * 10 + static_cast<int> (units - '0');
+    return k < numCurvePoints ? k : -1;
+}
+
 const juce::StringArray& scanStyleChoices()
 {
     static const juce::StringArray choices { "Forward", "Fwd Stay", "Back & Forth", "Bwd Stay", "Backward" };

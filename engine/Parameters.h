@@ -89,6 +89,9 @@ const char* paramId (Param p);
 /** "evoPoint_07" for curve A (curveB false), "evoPointB_07" for curve B. */
 juce::String curvePointId (int index, bool curveB);
 
+/** The point index of a curve-point parameter ID (and which curve), or -1 for any other ID. Builds no string. */
+int curvePointIndex (const juce::String& parameterID, bool& curveB) noexcept;
+
 /** The choices of scanStyle, by index. */
 const juce::StringArray& scanStyleChoices();
 

@@ -7,8 +7,14 @@
 namespace vorzel
 {
 
-/** Parses XML text from outside (host state, preset files) defensively: no DTDs or entity
-    declarations, bounded nesting. Returns nothing for anything else. */
+/** True when text from outside holds nothing but what a state writer produces: an optional XML declaration
+    and one tree of elements with quoted attributes (predefined and numeric entities only), no comments,
+    CDATA, processing instructions, DOCTYPEs or text content, no duplicate attributes, shallow nesting and
+    a bounded size. A single iterative pass; the framework's parser only ever sees text that passed it. */
+bool isPlainStateXml (const juce::String& text);
+
+/** Parses XML text from outside (host state, preset files) defensively: refused unless isPlainStateXml
+    holds and the framework's parser reports no error. */
 std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text);
 
 /** Unwraps a host-state blob ("VC2!", little-endian byte count, UTF-8 text) without reading past

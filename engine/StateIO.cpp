@@ -1,3 +1,4 @@
+#include "engine/RegularFile.h"
 #include "engine/SafeXml.h"
 #include "engine/TesselAudioProcessor.h"
 #include "engine/UserFolders.h"
@@ -9,18 +10,19 @@ using namespace vorzel;
 namespace
 {
 constexpr const char* stateTag = "VorzelState";
-constexpr juce::int64 maxPresetFileBytes = 16 * 1024 * 1024; // a preset is a few kilobytes
+constexpr juce::int64 maxPresetFileBytes = 4 * 1024 * 1024; // a preset is a few kilobytes
 
-/** A parameter tree from outside is usable when every PARAM value it gives is a finite number. */
+/** A parameter tree from outside is usable when every value it offers is a finite number once it is a float.
+    The framework's restore looks at every child with an id, whatever its tag, so every child is checked. */
 bool parameterValuesAreFinite (const juce::ValueTree& tree)
 {
     for (const auto& child : tree)
     {
-        if (! child.hasType ("PARAM") || ! child.hasProperty ("value"))
+        if (! child.hasProperty ("value"))
             continue;
 
         const auto text = child.getProperty ("value").toString().trim();
-        const auto value = text.getDoubleValue();
+        const auto value = static_cast<float> (text.getDoubleValue());
         if (text.isEmpty() || ! std::isfinite (value) || text.containsIgnoreCase ("nan") || text.containsIgnoreCase ("inf"))
             return false;
     }
@@ -157,10 +159,19 @@ bool TesselAudioProcessor::savePresetFile (const juce::File& file)
 
 bool TesselAudioProcessor::loadPresetFile (const juce::File& file)
 {
-    if (! file.existsAsFile() || file.getSize() > maxPresetFileBytes)
+    // Only a regular file is read: a FIFO named like a preset would block the caller.
+    const auto bytes = readRegularFile (file, maxPresetFileBytes);
+    if (! bytes.has_value())
         return false;
 
-    const auto xml = parseUntrustedXml (file.loadFileAsString());
+    // Text in UTF-8 (a byte-order mark is skipped) or, from some editors, UTF-16 with its mark.
+    const auto* raw = static_cast<const unsigned char*> (bytes->getData());
+    const auto size = static_cast<int> (bytes->getSize());
+    const bool utf16 = size >= 2 && ((raw[0] == 0xFF && raw[1] == 0xFE) || (raw[0] == 0xFE && raw[1] == 0xFF));
+    if (! utf16 && ! juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (raw), size))
+        return false;
+
+    const auto xml = parseUntrustedXml (juce::String::createStringFromData (raw, size));
     if (xml == nullptr || xml->getTagName() != stateTag)
         return false;
 

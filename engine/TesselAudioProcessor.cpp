@@ -106,8 +106,11 @@ void TesselAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     if (voiceStopRequested.exchange (false))
         killAllVoices();
 
+    // Channel messages are at most three bytes; longer events (system exclusive) are ignored without
+    // building a message, which would allocate for them.
     for (const auto event : midi)
-        handleMidiMessage (event.getMessage());
+        if (event.numBytes <= 3)
+            handleMidiMessage (event.getMessage());
 
     if (! isSlotLoaded (0) && ! isSlotLoaded (1))
         return;

@@ -83,9 +83,15 @@ StereoSample TesselAudioProcessor::renderVoice (Voice& v, int voiceIndex, double
                 v.jumpOffset = u2 - posA;
             }
         }
+        if (v.phaseA >= 1.0)
+            v.phaseA = v.phaseA - std::floor (v.phaseA); // more than a whole cycle in one sample
     }
     if (v.phaseB >= 1.0)
+    {
         v.phaseB = v.phaseB - 1.0;
+        if (v.phaseB >= 1.0)
+            v.phaseB = v.phaseB - std::floor (v.phaseB);
+    }
 
     const float posLfoShift = p.posLFODepth * posLfo * 0.5f;
     const float fA = wrap01 (posA + v.jumpOffset + v.velocityOffset + posLfoShift);

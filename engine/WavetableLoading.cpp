@@ -1,27 +1,63 @@
+#include "engine/RegularFile.h"
 #include "engine/TesselAudioProcessor.h"
+#include "engine/WavetableFileCheck.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
-#include <limits>
 #include <new>
 
 using namespace vorzel;
+
+namespace
+{
+/** A reader for the file's bytes from the first registered format that claims its extension and reads it. */
+std::unique_ptr<juce::AudioFormatReader> readerFor (juce::AudioFormatManager& formats, const juce::File& file,
+                                                    const juce::MemoryBlock& bytes)
+{
+    for (int i = 0; i < formats.getNumKnownFormats(); ++i)
+    {
+        auto* format = formats.getKnownFormat (i);
+        if (! format->canHandleFile (file))
+            continue;
+        auto stream = std::make_unique<juce::MemoryInputStream> (bytes, false);
+        if (auto* reader = format->createReaderFor (stream.release(), true))
+            return std::unique_ptr<juce::AudioFormatReader> (reader);
+    }
+    return {};
+}
+
+/** Bytes per sample frame for the uncompressed formats, whose length must fit the file; 0 for the others. */
+int uncompressedBytesPerFrame (const juce::AudioFormatReader& reader)
+{
+    const auto name = reader.getFormatName();
+    if (name != "WAV file" && name != "AIFF file")
+        return 0;
+    return juce::jmax (1, static_cast<int> (reader.numChannels) * static_cast<int> (reader.bitsPerSample) / 8);
+}
+} // namespace
 
 bool TesselAudioProcessor::loadWavetable (const juce::File& file, int requestedCycleSize, int slotIndex)
 {
     if (slotIndex < 0 || slotIndex > 1)
         return false;
 
+    // Only a regular file is read (a FIFO would block the caller), and only one of sane size.
+    const auto bytes = readRegularFile (file, maxWavetableFileBytes);
+    if (! bytes.has_value() || ! chunkSizesFitFile (bytes->getData(), bytes->getSize()))
+        return false;
+
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
 
-    const std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    const auto reader = readerFor (formats, file, *bytes);
     if (reader == nullptr)
         return false;
 
-    // A length that does not fit a 32-bit count (or a header that claims one) is refused outright.
+    // A length beyond what a wavetable can sensibly hold, or beyond what the file's bytes can carry, is refused
+    // before anything is allocated for it.
     const auto length = reader->lengthInSamples;
-    if (length <= 0 || length > std::numeric_limits<int>::max())
+    if (length <= 0 || length > maxWavetableSamples
+        || ! claimFitsFile (length, static_cast<juce::int64> (bytes->getSize()), uncompressedBytesPerFrame (*reader)))
         return false;
 
     const int n = static_cast<int> (length);

@@ -9,8 +9,8 @@ packages=(
     build-essential cmake ninja-build pkg-config ccache git
     # framework and the libraries it links on Linux
     juce-modules-source juce-tools libjack-jackd2-dev
-    # tests
-    libgtest-dev googletest libbenchmark-dev python3
+    # tests; clang with its sanitizer runtimes and libFuzzer for the sanitizer build and the fuzz targets
+    libgtest-dev googletest libbenchmark-dev python3 clang-19 libclang-rt-19-dev libfuzzer-19-dev
     # real material for the render tests: General MIDI songs and single-cycle wavetables
     openttd-openmsx lmms-common
     # headless rendering and a virtual display for the app

@@ -213,3 +213,24 @@ TEST_F (NoteFixture, EvoPhaseCarryStartsWhereTheLowestSoundingVoiceIs)
     on (67);
     EXPECT_EQ (voice (2).scanPosition, 0.0);
 }
+
+TEST_F (NoteFixture, DataBytesAbove127AreIgnored)
+{
+    loadTable();
+    juce::MidiBuffer midi;
+    const juce::uint8 badNote[] = { 0x90, 0xFF, 0x64 };     // the framework passes this through as note 255
+    const juce::uint8 badVelocity[] = { 0x91, 0x40, 0xC8 }; // velocity 200
+    const juce::uint8 badOff[] = { 0x80, 0x80, 0x00 };
+    midi.addEvent (badNote, 3, 0);
+    midi.addEvent (badVelocity, 3, 0);
+    midi.addEvent (badOff, 3, 0);
+    juce::AudioBuffer<float> block (2, 64);
+    p.processBlock (block, midi);
+    for (int i = 0; i < numVoices; ++i)
+        EXPECT_FALSE (voice (i).active) << i;
+
+    on (127, 127); // the edges of the range still play
+    on (0, 1);
+    EXPECT_EQ (voice (0).note, 127);
+    EXPECT_EQ (voice (1).note, 0);
+}

@@ -246,3 +246,35 @@ TEST_F (RenderFixture, ScanVisitsFramesInOrderWithDefaultCurve)
     }
     EXPECT_GE (rises, 17);
 }
+
+TEST (Oscillator, PitchAboveTheSampleRateKeepsPhasesWithinOneCycle)
+{
+    // Legal but extreme settings take the oscillators far above the sample rate: several cycles per sample.
+    PreparedProcessor prepared (22050.0, sineTable (256, 4), 256);
+    ASSERT_TRUE (prepared.loaded);
+    auto& p = prepared.p;
+    for (const auto& [id, value] : std::initializer_list<std::pair<const char*, float>> { { "octaveA", 2.0f },
+                                                                                          { "octaveB", 2.0f },
+                                                                                          { "pitchEnvAmt", 24.0f },
+                                                                                          { "pitchEnvDec", 4.0f },
+                                                                                          { "pitchLFO", 12.0f },
+                                                                                          { "detune", 100.0f },
+                                                                                          { "jumpProb", 1.0f } })
+        setParam (p, id, value);
+
+    const auto out = render (p, 22050, 512,
+                             [] (int block, juce::MidiBuffer& m)
+                             {
+                                 if (block == 0)
+                                     m = noteOn (127);
+                             });
+    const auto& v = p.getVoice (0);
+    ASSERT_TRUE (v.active);
+    EXPECT_GE (v.phaseA, 0.0);
+    EXPECT_LT (v.phaseA, 1.0);
+    EXPECT_GE (v.phaseB, 0.0);
+    EXPECT_LT (v.phaseB, 1.0);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < out.getNumSamples(); ++i)
+            ASSERT_TRUE (std::isfinite (out.getSample (ch, i)));
+}

@@ -31,8 +31,8 @@ struct PhraseEvent
         curvePoint,
         loadTableB
     } kind;
-    int number = 0;   // note, or curve point index (curve B when >= 32)
-    float value = 0;  // velocity byte, plain parameter value, or curve point value
+    int number = 0;  // note, or curve point index (curve B when >= 32)
+    float value = 0; // velocity byte, plain parameter value, or curve point value
     const char* id = nullptr;
 };
 
@@ -74,8 +74,8 @@ std::vector<float> tableA()
                             const int frame = i / 256;
                             const double ph = (i % 256) / 256.0;
                             const double s = std::sin (6.283185307179586 * ph);
-                            const double bright = std::sin (6.283185307179586 * 3.0 * ph) / 3.0
-                                                  + std::sin (6.283185307179586 * 5.0 * ph) / 5.0;
+                            const double bright =
+                                std::sin (6.283185307179586 * 3.0 * ph) / 3.0 + std::sin (6.283185307179586 * 5.0 * ph) / 5.0;
                             return static_cast<float> (0.8 * (s + bright * frame / 15.0));
                         });
 }
@@ -127,7 +127,9 @@ RenderResult renderCase (const ReferenceCase& c)
     p.prepareToPlay (c.sampleRate, c.blockSize);
     EXPECT_TRUE (p.loadWavetable (fileA, 256, 0));
     if (c.loadB)
+    {
         EXPECT_TRUE (p.loadWavetable (fileB, 600, 1));
+    }
     for (const auto& [id, value] : c.patch)
         setParam (p, id, value);
 
@@ -189,9 +191,9 @@ RenderResult renderCase (const ReferenceCase& c)
 /** A short phrase: a three-note chord, a released note, a melody line. */
 std::vector<PhraseEvent> basicPhrase (int s)
 {
-    return { on (0, 48, 90),       on (0, 55, 70),  on (s / 10, 60, 127), off (s / 3, 55), on (s / 3, 67, 40),
-             off (s / 2, 60),      on (s / 2, 72, 100), off (2 * s / 3, 48), off (3 * s / 4, 67), on (3 * s / 4, 84, 64),
-             off (9 * s / 10, 84), off (9 * s / 10, 72) };
+    return { on (0, 48, 90),      on (0, 55, 70),         on (s / 10, 60, 127), off (s / 3, 55),
+             on (s / 3, 67, 40),  off (s / 2, 60),        on (s / 2, 72, 100),  off (2 * s / 3, 48),
+             off (3 * s / 4, 67), on (3 * s / 4, 84, 64), off (9 * s / 10, 84), off (9 * s / 10, 72) };
 }
 
 std::vector<PhraseEvent> withEvents (std::vector<PhraseEvent> phrase, const std::vector<PhraseEvent>& extra)
@@ -211,9 +213,8 @@ std::vector<ReferenceCase> referenceCases()
     for (int style = 0; style < 5; ++style)
     {
         static const char* names[] = { "scan_forward", "scan_fwd_stay", "scan_back_forth", "scan_bwd_stay", "scan_backward" };
-        auto phrase = withEvents (basicPhrase (24000),
-                                  { point (0, 3, 0.9f), point (0, 10, 0.1f), point (0, 31, 0.2f), point (0, 32 + 5, 0.8f),
-                                    point (12000, 32 + 20, 0.05f) });
+        auto phrase = withEvents (basicPhrase (24000), { point (0, 3, 0.9f), point (0, 10, 0.1f), point (0, 31, 0.2f),
+                                                         point (0, 32 + 5, 0.8f), point (12000, 32 + 20, 0.05f) });
         cases.push_back ({ names[style],
                            48000.0,
                            64,
@@ -222,10 +223,10 @@ std::vector<ReferenceCase> referenceCases()
                            phrase });
     }
 
-    const std::vector<std::pair<const char*, float>> filterPatch { { "filterFreq", 700.0f },    { "filterQ", 5.0f },
-                                                                    { "filterEnvAmt", 0.7f },   { "filterLFODep", 0.5f },
-                                                                    { "posLFORate", 3.0f },     { "filterAtt", 0.05f },
-                                                                    { "filterDec", 0.2f },      { "filterSus", 0.3f } };
+    const std::vector<std::pair<const char*, float>> filterPatch { { "filterFreq", 700.0f }, { "filterQ", 5.0f },
+                                                                   { "filterEnvAmt", 0.7f }, { "filterLFODep", 0.5f },
+                                                                   { "posLFORate", 3.0f },   { "filterAtt", 0.05f },
+                                                                   { "filterDec", 0.2f },    { "filterSus", 0.3f } };
     cases.push_back ({ "filter_global_96k", 96000.0, 512, 48000, filterPatch, basicPhrase (48000) });
     auto perVoice = filterPatch;
     perVoice.push_back ({ "filterPerVoice", 1.0f });
@@ -318,7 +319,8 @@ std::vector<ReferenceCase> referenceCases()
             chord.push_back (on (14000 + k * 700, 90 + k, 100));
         chord.push_back ({ 40000, PhraseEvent::Kind::allNotesOff });
         chord.push_back (on (42000, 64, 100));
-        std::stable_sort (chord.begin(), chord.end(), [] (const PhraseEvent& a, const PhraseEvent& b) { return a.time < b.time; });
+        std::stable_sort (chord.begin(), chord.end(),
+                          [] (const PhraseEvent& a, const PhraseEvent& b) { return a.time < b.time; });
         cases.push_back ({ "chord16_stealing",
                            48000.0,
                            512,
@@ -333,14 +335,24 @@ std::vector<ReferenceCase> referenceCases()
                        64,
                        44100,
                        { { "filterFreq", 2000.0f }, { "filterQ", 2.0f } },
-                       withEvents (basicPhrase (44100),
-                                   { set (3000, "gain", 0.3f), set (5000, "filterPerVoice", 1.0f), set (9000, "scanStyle", 2.0f),
-                                     set (11000, "sustain", 0.2f), point (12000, 16, 1.0f), set (14000, "filterPerVoice", 0.0f),
-                                     set (16000, "octaveA", 1.0f), set (18000, "attack", 0.001f), set (18000, "release", 0.001f),
-                                     set (20000, "grit", 0.9f), set (22000, "bitCrush", 4.0f), set (24000, "stereoWidth", 0.0f),
-                                     set (26000, "oscMix", 1.0f), { 28000, PhraseEvent::Kind::loadTableB },
-                                     on (28000, 60, 100), set (30000, "decay", 0.001f), set (32000, "uniDetune", 50.0f),
-                                     set (34000, "gain", 1.0f) }) });
+                       withEvents (basicPhrase (44100), { set (3000, "gain", 0.3f),
+                                                          set (5000, "filterPerVoice", 1.0f),
+                                                          set (9000, "scanStyle", 2.0f),
+                                                          set (11000, "sustain", 0.2f),
+                                                          point (12000, 16, 1.0f),
+                                                          set (14000, "filterPerVoice", 0.0f),
+                                                          set (16000, "octaveA", 1.0f),
+                                                          set (18000, "attack", 0.001f),
+                                                          set (18000, "release", 0.001f),
+                                                          set (20000, "grit", 0.9f),
+                                                          set (22000, "bitCrush", 4.0f),
+                                                          set (24000, "stereoWidth", 0.0f),
+                                                          set (26000, "oscMix", 1.0f),
+                                                          { 28000, PhraseEvent::Kind::loadTableB },
+                                                          on (28000, 60, 100),
+                                                          set (30000, "decay", 0.001f),
+                                                          set (32000, "uniDetune", 50.0f),
+                                                          set (34000, "gain", 1.0f) }) });
 
     // The highest notes two octaves up at 96 kHz: just under one cycle per sample.
     cases.push_back ({ "top_notes_96k",

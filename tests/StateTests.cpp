@@ -13,40 +13,6 @@ using namespace vorzel::test;
 
 namespace
 {
-/** Everything a state carries, for before/after comparisons. */
-struct Snapshot
-{
-    std::vector<float> params;
-    std::vector<float> curveA, curveB;
-    int activeSlot;
-    juce::String nameA, nameB;
-    int cycleA, cycleB, framesA, framesB;
-
-    explicit Snapshot (const TesselAudioProcessor& p) :
-        activeSlot (p.activeSlot.load()),
-        nameA (p.getSlotFileName (0)),
-        nameB (p.getSlotFileName (1)),
-        cycleA (p.getSlotCycleSize (0)),
-        cycleB (p.getSlotCycleSize (1)),
-        framesA (p.getSlotNumFrames (0)),
-        framesB (p.getSlotNumFrames (1))
-    {
-        for (auto* param : p.getParameters())
-            params.push_back (dynamic_cast<juce::RangedAudioParameter*> (param)->convertFrom0to1 (param->getValue()));
-        for (int k = 0; k < numCurvePoints; ++k)
-        {
-            curveA.push_back (p.evoPointsA[static_cast<size_t> (k)].load());
-            curveB.push_back (p.evoPointsB[static_cast<size_t> (k)].load());
-        }
-    }
-
-    bool operator== (const Snapshot& o) const
-    {
-        return params == o.params && curveA == o.curveA && curveB == o.curveB && activeSlot == o.activeSlot && nameA == o.nameA
-               && nameB == o.nameB && cycleA == o.cycleA && cycleB == o.cycleB && framesA == o.framesA && framesB == o.framesB;
-    }
-};
-
 struct StateFixture : ::testing::Test
 {
     TempFolder tmp;
@@ -286,6 +252,20 @@ TEST_F (StateFixture, MalformedHostStateChangesNothing)
         blob ("<!DOCTYPE x [<!ENTITY a \"aaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]><VorzelState activeSlot=\"&b;\"/>"));
     cases.push_back (blob (withNan));
     cases.push_back (blob (withInf));
+    // The framework's restore reads every child with an id, whatever its tag.
+    const auto edited = [&xmlText] (const char* from, const char* to)
+    {
+        const auto text = xmlText.replace (from, to);
+        EXPECT_NE (text, xmlText) << from;
+        return text;
+    };
+    const auto* gainEntry = "<PARAM id=\"gain\" value=\"0.25\"/>";
+    cases.push_back (blob (edited (gainEntry, "<X id=\"gain\" value=\"nan\"/>")));
+    cases.push_back (blob (edited (gainEntry, "<X id=\"gain\" value=\"nan\"/><PARAM id=\"gain\" value=\"0.25\"/>")));
+    cases.push_back (blob (edited (gainEntry, "<PARAM id=\"gain\" value=\"1e39\"/>"))); // infinite as a float
+    cases.push_back (blob (edited (gainEntry, "<PARAM id=\"gain\" value=\"0.25\" value=\"0.9\"/>")));
+    cases.push_back (blob ("<VorzelState><?a?>x</VorzelState>")); // the framework's parser never returns on this
+    cases.push_back (blob ("<!--" + juce::String::repeatedString ("</a>", 50000) + "-->" + deep)); // hides its nesting
     {
         juce::MemoryBlock badUtf8 = blob ("<VorzelState activeSlot=\"3\"/>");
         static_cast<char*> (badUtf8.getData())[10] = static_cast<char> (0xC3);
@@ -326,9 +306,14 @@ TEST_F (StateFixture, MalformedPresetFilesChangeNothing)
         { "wrong tag", text.replace ("VorzelState", "VorselState") },
         { "nan value", text.replace ("value=\"0.25\"", "value=\"nan\"") },
         { "entities", "<!DOCTYPE x [<!ENTITY a \"a\">]><VorzelState activeSlot=\"&a;\"/>" },
+        { "nan under another tag", text.replace ("<PARAM id=\"gain\" value=\"0.25\"/>", "<Gain id=\"gain\" value=\"nan\"/>") },
+        { "two values", text.replace ("value=\"0.25\"", "value=\"0.25\" value=\"0.9\"") },
+        { "processing instruction", text.replace ("<Parameters>", "<Parameters><?x?>") },
+        { "comment", text.replace ("<Parameters>", "<Parameters><!-- note -->") },
     };
     for (const auto& c : cases)
     {
+        EXPECT_NE (c.content, text) << c.name;
         const auto f = tmp.file (juce::String (c.name).replace (" ", "_") + ".vorsl");
         f.replaceWithText (c.content);
         EXPECT_FALSE (p.loadPresetFile (f)) << c.name;

@@ -70,6 +70,40 @@ inline bool loadTable (TesselAudioProcessor& p, const TempFolder& folder, int sl
     return writeWav (file, { samples }, 32) && p.loadWavetable (file, cycle, slot);
 }
 
+/** Everything a state carries, for before/after comparisons. */
+struct Snapshot
+{
+    std::vector<float> params;
+    std::vector<float> curveA, curveB;
+    int activeSlot;
+    juce::String nameA, nameB;
+    int cycleA, cycleB, framesA, framesB;
+
+    explicit Snapshot (const TesselAudioProcessor& p) :
+        activeSlot (p.activeSlot.load()),
+        nameA (p.getSlotFileName (0)),
+        nameB (p.getSlotFileName (1)),
+        cycleA (p.getSlotCycleSize (0)),
+        cycleB (p.getSlotCycleSize (1)),
+        framesA (p.getSlotNumFrames (0)),
+        framesB (p.getSlotNumFrames (1))
+    {
+        for (auto* param : p.getParameters())
+            params.push_back (dynamic_cast<juce::RangedAudioParameter*> (param)->convertFrom0to1 (param->getValue()));
+        for (int k = 0; k < numCurvePoints; ++k)
+        {
+            curveA.push_back (p.evoPointsA[static_cast<size_t> (k)].load());
+            curveB.push_back (p.evoPointsB[static_cast<size_t> (k)].load());
+        }
+    }
+
+    bool operator== (const Snapshot& o) const
+    {
+        return params == o.params && curveA == o.curveA && curveB == o.curveB && activeSlot == o.activeSlot && nameA == o.nameA
+               && nameB == o.nameB && cycleA == o.cycleA && cycleB == o.cycleB && framesA == o.framesA && framesB == o.framesB;
+    }
+};
+
 /** Sets a parameter to a plain value, as a host would. */
 inline void setParam (TesselAudioProcessor& p, const juce::String& id, float plainValue);
 

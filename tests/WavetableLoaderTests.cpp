@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <sys/stat.h>
 
 using namespace vorzel;
 using namespace vorzel::test;
@@ -259,4 +261,216 @@ TEST (ReadSample, WrapsAndClampsIndexes)
 
     WavetableSlot empty;
     EXPECT_EQ (readSample (empty, 0.5f, 0.5, true), 0.0f);
+}
+
+namespace
+{
+/** RIFF/WAVE bytes from chunks given as (tag, declared size, body); the body may be shorter than declared. */
+struct Chunk
+{
+    const char* tag;
+    juce::uint32 declared;
+    juce::MemoryBlock body;
+};
+
+juce::MemoryBlock container (const char* form, const char* type, const std::vector<Chunk>& chunks, bool bigEndian)
+{
+    juce::MemoryOutputStream body;
+    const auto writeSize = [bigEndian] (juce::MemoryOutputStream& out, juce::uint32 v)
+    {
+        if (bigEndian)
+            out.writeIntBigEndian (static_cast<int> (v));
+        else
+            out.writeInt (static_cast<int> (v));
+    };
+    body.write (type, 4);
+    for (const auto& c : chunks)
+    {
+        body.write (c.tag, 4);
+        writeSize (body, c.declared);
+        body.write (c.body.getData(), c.body.getSize());
+        if (c.body.getSize() % 2 == 1 && c.body.getSize() == c.declared)
+            body.writeByte (0);
+    }
+
+    juce::MemoryOutputStream out; // the container's own size is honest: the lies are in the chunks
+    out.write (form, 4);
+    writeSize (out, static_cast<juce::uint32> (body.getDataSize()));
+    out.write (body.getData(), body.getDataSize());
+    return out.getMemoryBlock();
+}
+
+/** A WAV "fmt " body: PCM, mono, 16-bit, 44.1 kHz. */
+juce::MemoryBlock pcm16MonoFormat()
+{
+    juce::MemoryOutputStream out;
+    out.writeShort (1);
+    out.writeShort (1);
+    out.writeInt (44100);
+    out.writeInt (88200);
+    out.writeShort (2);
+    out.writeShort (16);
+    return out.getMemoryBlock();
+}
+
+/** numSamples of a 16-bit ramp. */
+juce::MemoryBlock pcm16Samples (int numSamples)
+{
+    juce::MemoryOutputStream out;
+    for (int i = 0; i < numSamples; ++i)
+        out.writeShort (static_cast<short> ((i % 200) * 100 - 10000));
+    return out.getMemoryBlock();
+}
+
+/** An AIFF "COMM" body: mono, numFrames, 16-bit, 44.1 kHz (80-bit extended rate). */
+juce::MemoryBlock aiffCommon (juce::uint32 numFrames)
+{
+    juce::MemoryOutputStream out;
+    out.writeShortBigEndian (1);
+    out.writeIntBigEndian (static_cast<int> (numFrames));
+    out.writeShortBigEndian (16);
+    const unsigned char rate[10] = { 0x40, 0x0E, 0xAC, 0x44, 0, 0, 0, 0, 0, 0 };
+    out.write (rate, sizeof rate);
+    return out.getMemoryBlock();
+}
+
+juce::MemoryBlock aiffSound (int numSamples)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0); // offset
+    out.writeInt (0); // block size
+    for (int i = 0; i < numSamples; ++i)
+        out.writeShortBigEndian (static_cast<short> ((i % 200) * 100 - 10000));
+    return out.getMemoryBlock();
+}
+
+juce::MemoryBlock filled (size_t n, char c)
+{
+    juce::MemoryBlock m (n);
+    m.fillWith (static_cast<juce::uint8> (c));
+    return m;
+}
+} // namespace
+
+TEST (WavetableLoader, HeadersClaimingMoreThanTheFileHoldsAreRefusedBeforeReading)
+{
+    struct Case
+    {
+        const char* name;
+        const char* extension;
+        juce::MemoryBlock bytes;
+        bool loads;
+    };
+    const auto fmt = pcm16MonoFormat();
+    const Case cases[] = {
+        { "plain WAV", "wav", container ("RIFF", "WAVE", { { "fmt ", 16, fmt }, { "data", 8192, pcm16Samples (4096) } }, false),
+          true },
+        { "WAV with a small bext chunk", "wav",
+          container ("RIFF", "WAVE",
+                     { { "fmt ", 16, fmt }, { "bext", 602, filled (602, 0) }, { "data", 8192, pcm16Samples (4096) } }, false),
+          true },
+        { "data claiming 2^31 samples in 200 bytes", "wav",
+          container ("RIFF", "WAVE", { { "fmt ", 16, fmt }, { "data", 0xFFFFFFFCu, pcm16Samples (80) } }, false), false },
+        { "truncated data", "wav",
+          container ("RIFF", "WAVE", { { "fmt ", 16, fmt }, { "data", 8192, pcm16Samples (2048) } }, false), false },
+        { "bext claiming 1 GB", "wav",
+          container ("RIFF", "WAVE", { { "fmt ", 16, fmt }, { "bext", 0x40000000u, filled (1600, 'x') } }, false), false },
+        { "unknown chunk running past the end", "wav",
+          container ("RIFF", "WAVE",
+                     { { "fmt ", 16, fmt }, { "data", 8192, pcm16Samples (4096) }, { "junk", 0x7FFFFFF0u, filled (40, 'y') } },
+                     false),
+          true },
+        { "LIST past the end", "wav",
+          container ("RIFF", "WAVE",
+                     { { "fmt ", 16, fmt }, { "data", 8192, pcm16Samples (4096) }, { "LIST", 0x7FFFFFF0u, filled (40, 'y') } },
+                     false),
+          false },
+        { "plain AIFF", "aiff",
+          container ("FORM", "AIFF", { { "COMM", 18, aiffCommon (4096) }, { "SSND", 8200, aiffSound (4096) } }, true), true },
+        { "AIFF INST chunk claiming 1 GB", "aiff",
+          container ("FORM", "AIFF", { { "COMM", 18, aiffCommon (4096) }, { "INST", 0x40000000u, filled (64, 'z') } }, true),
+          false },
+        { "AIFF unknown chunk running past the end", "aiff",
+          container (
+              "FORM", "AIFF",
+              { { "COMM", 18, aiffCommon (4096) }, { "SSND", 8200, aiffSound (4096) }, { "junk", 0x40000000u, filled (8, 'j') } },
+              true),
+          true },
+        { "AIFF claiming 2^31 frames", "aif",
+          container ("FORM", "AIFF", { { "COMM", 18, aiffCommon (0x7FFFFFF0u) }, { "SSND", 0xFFFFFFF0u, aiffSound (4096) } },
+                     true),
+          false },
+    };
+
+    TempFolder tmp;
+    for (const auto& c : cases)
+    {
+        TesselAudioProcessor p;
+        ASSERT_TRUE (loadTable (p, tmp, 0, sineTable (64, 2), 64));
+        const auto file = tmp.file (juce::String (c.name).replace (" ", "_") + "." + c.extension);
+        ASSERT_TRUE (file.replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+
+        EXPECT_EQ (p.loadWavetable (file, 256, 0), c.loads) << c.name;
+        EXPECT_EQ (p.getSlotNumFrames (0), c.loads ? 16 : 2) << c.name;
+        EXPECT_EQ (p.getSlotCycleSize (0), c.loads ? 256 : 64) << c.name;
+    }
+}
+
+TEST (WavetableLoader, CompressedFileClaimingAnOversizedTableIsRefused)
+{
+    // A real FLAC file whose stream header is patched to claim 2^25 samples: more than a table may hold.
+    TempFolder tmp;
+    const auto file = tmp.file ("claims.flac");
+    {
+        juce::AudioBuffer<float> buffer (1, 4096);
+        for (int i = 0; i < 4096; ++i)
+            buffer.setSample (0, i, 0.5f * std::sin (static_cast<float> (i) * 0.1f));
+        juce::FlacAudioFormat flac;
+        std::unique_ptr<juce::OutputStream> stream = std::make_unique<juce::FileOutputStream> (file);
+        std::unique_ptr<juce::AudioFormatWriter> writer (flac.createWriterFor (stream.get(), 44100.0, 1, 16, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        stream.release();
+        ASSERT_TRUE (writer->writeFromAudioSampleBuffer (buffer, 0, 4096));
+    }
+
+    TesselAudioProcessor p;
+    ASSERT_TRUE (p.loadWavetable (file, 256, 0)) << "the honest file loads";
+    ASSERT_EQ (p.getSlotNumFrames (0), 16);
+
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (file.loadFileAsData (bytes));
+    auto* b = static_cast<unsigned char*> (bytes.getData());
+    ASSERT_EQ (std::memcmp (b, "fLaC", 4), 0);
+    const juce::uint64 claimed = juce::uint64 (1) << 25; // the low 36 bits of bytes 18..25 hold the sample count
+    juce::uint64 word = juce::ByteOrder::bigEndianInt64 (b + 18);
+    word = (word & ~((juce::uint64 (1) << 36) - 1)) | claimed;
+    for (int i = 0; i < 8; ++i)
+        b[18 + i] = static_cast<unsigned char> (word >> (56 - 8 * i));
+    ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+
+    EXPECT_FALSE (p.loadWavetable (file, 256, 0));
+    EXPECT_EQ (p.getSlotNumFrames (0), 16);
+}
+
+TEST (WavetableLoader, OnlyRegularFilesAreOpened)
+{
+    TempFolder tmp;
+    TesselAudioProcessor p;
+    ASSERT_TRUE (loadTable (p, tmp, 0, sineTable (64, 2), 64));
+
+    // Opening a FIFO for reading waits for a writer that never comes.
+    const auto fifo = tmp.file ("pipe.wav");
+    ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_TRUE (fifo.existsAsFile()) << "the framework takes a FIFO for a file";
+    EXPECT_FALSE (p.loadWavetable (fifo, 64, 0));
+    EXPECT_FALSE (p.loadWavetable (juce::File ("/dev/zero"), 64, 0));
+
+    // A preset naming it keeps the old table.
+    auto xml = TesselAudioProcessor::createStateXml (p.apvts, 0, fifo.getFullPathName(), 64, {}, 2048);
+    EXPECT_TRUE (p.restoreStateFromXml (*xml));
+    EXPECT_EQ (p.getSlotNumFrames (0), 2);
+
+    const auto presetFifo = tmp.file ("pipe.vorsl");
+    ASSERT_EQ (mkfifo (presetFifo.getFullPathName().toRawUTF8(), 0600), 0);
+    EXPECT_FALSE (p.loadPresetFile (presetFifo));
 }

@@ -36,6 +36,8 @@ with open(path("truncated.mid"), "wb") as f:
     f.write(open(midi, "rb").read()[:20])
 # Quarter notes of 16.7 s at one tick per quarter and the longest delta a file can hold: ~142 years.
 write_midi(path("endless.mid"), [[(0, tempo_event(0xFFFFFF)), (0x0FFFFFFF, b"\x90\x45\x64")]], ppq=1)
+# A time division of 0 ticks per quarter: no timing at all (taken as seconds, the 100-tick gap lasted 100 s).
+write_midi(path("division-zero.mid"), [[(0, b"\x90\x45\x64"), (100, b"\x80\x45\x40")]], ppq=0)
 with open(path("plain-file"), "w") as f:
     f.write("a file, not a folder")
 write_preset(path("whole.vorsl"), sine, 2048, sine, 2048, {"release": 0.05, "gain": 0.5})
@@ -52,6 +54,7 @@ cases = [
     ("MIDI path is a folder", {"--midi": path("a-folder")}, [], 1, "is a directory"),
     ("not a MIDI file", {"--midi": path("notes.txt")}, [], 1, "not a Standard MIDI File"),
     ("truncated MIDI file", {"--midi": path("truncated.mid")}, [], 1, "not a Standard MIDI File"),
+    ("MIDI time division of 0", {"--midi": path("division-zero.mid")}, [], 1, "time division of 0"),
     ("MIDI file lasting centuries", {"--midi": path("endless.mid")}, [], 1, "longer than"),
     ("sample rate below 8000", {}, ["--sample-rate", "7999"], 1, "--sample-rate"),
     ("sample rate above 384000", {}, ["--sample-rate", "384001"], 1, "--sample-rate"),

@@ -62,6 +62,10 @@ MidiTimelineResult loadMidiTimeline (const juce::File& file, double sampleRate)
     if (! midi.readFrom (stream))
         return { std::nullopt, quoted (file) + " is not a Standard MIDI File" };
 
+    // A division of 0 ticks per quarter note gives no timing at all (the ticks would be taken as seconds).
+    if (midi.getTimeFormat() == 0)
+        return { std::nullopt, "MIDI file " + quoted (file) + " has a time division of 0" };
+
     midi.convertTimestampTicksToSeconds();
     auto result = timelineFromMidiFile (midi, sampleRate);
     if (! result.timeline.has_value())

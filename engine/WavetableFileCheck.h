@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vorzel
+{
+
+/** The most samples a wavetable may hold: 8192 frames of 2048 samples, far beyond any real table, and
+    still only 64 MB of floats. Longer files are refused rather than read. */
+constexpr std::int64_t maxWavetableSamples = std::int64_t { 1 } << 24;
+
+/** Wavetable files above this size are refused before they are read. */
+constexpr std::int64_t maxWavetableFileBytes = std::int64_t { 256 } << 20;
+
+/** Walks the chunks of a RIFF (WAV, RF64) or FORM (AIFF, AIFC) file and checks that every chunk the
+    framework's readers take into memory lies inside the file, so no reader allocates, reads or loops over
+    what a lying header claims. The audio data may claim more than is there (RF64 gives its real size
+    elsewhere): the loader compares the reader's length with the file's size. Files in any other container
+    pass unchanged: their decoders bound themselves. */
+bool chunkSizesFitFile (const void* data, std::size_t size) noexcept;
+
+/** Whether an uncompressed file of fileBytes can really hold the claimed number of sample frames of
+    bytesPerFrame bytes each. Compressed formats (bytesPerFrame 0) are bounded by maxWavetableSamples only. */
+bool claimFitsFile (std::int64_t claimedFrames, std::int64_t fileBytes, int bytesPerFrame) noexcept;
+
+} // namespace vorzel

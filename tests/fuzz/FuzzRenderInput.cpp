@@ -1,0 +1,113 @@
+// vorzel-render's inputs: its command line and its MIDI file. Options either are refused or lie in range; a
+// MIDI file either is refused or gives a timeline in play order whose events all reach the right blocks.
+#include "FuzzSupport.h"
+
+#include "tools/render/MidiTimeline.h"
+#include "tools/render/RenderLoop.h"
+#include "tools/render/RenderOptions.h"
+
+#include <cstring>
+
+using namespace vorzel;
+using namespace vorzel::render;
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
+{
+    auto& env = fuzz::FuzzEnvironment::get();
+    if (size > (1u << 20))
+        return 0;
+
+    // The input: a count of arguments, that many zero-terminated arguments, then a MIDI file.
+    fuzz::ByteReader in (data, size);
+    const int count = in.byte() % 12;
+    juce::StringArray arguments;
+    size_t restLength = 0;
+    const auto* rest = in.rest (restLength);
+    size_t pos = 0;
+    for (int i = 0; i < count && pos < restLength; ++i)
+    {
+        size_t end = pos;
+        while (end < restLength && rest[end] != 0)
+            ++end;
+        arguments.add (juce::String::fromUTF8 (reinterpret_cast<const char*> (rest + pos), static_cast<int> (end - pos)));
+        pos = end + 1;
+    }
+
+    const auto parsed = parseRenderCommandLine (arguments);
+    int sampleRate = 44100;
+    int blockSize = 512;
+    double tail = 2.0;
+    if (parsed.action == ParsedCommandLine::Action::reject)
+    {
+        FUZZ_CHECK (parsed.error.isNotEmpty() && ! parsed.error.containsChar ('\n'));
+    }
+    else if (parsed.action == ParsedCommandLine::Action::render)
+    {
+        const auto& o = parsed.options;
+        FUZZ_CHECK (o.sampleRate >= minSampleRate && o.sampleRate <= maxSampleRate);
+        FUZZ_CHECK (o.blockSize >= minBlockSize && o.blockSize <= maxBlockSize);
+        FUZZ_CHECK (std::isfinite (o.tailSeconds) && o.tailSeconds >= 0.0);
+        FUZZ_CHECK (o.presetPath.isNotEmpty() && o.midiPath.isNotEmpty() && o.outputPath.isNotEmpty());
+        for (const auto& change : o.parameterOverrides)
+            FUZZ_CHECK (std::isfinite (change.plainValue));
+        sampleRate = o.sampleRate;
+        blockSize = o.blockSize;
+        tail = o.tailSeconds;
+    }
+
+    const auto midiFile = env.file ("input.mid");
+    FUZZ_CHECK (midiFile.replaceWithData (rest + juce::jmin (pos, restLength), restLength - juce::jmin (pos, restLength)));
+    const auto result = loadMidiTimeline (midiFile, static_cast<double> (sampleRate));
+    if (! result.timeline.has_value())
+    {
+        FUZZ_CHECK (result.error.isNotEmpty());
+        return 0;
+    }
+
+    const auto& timeline = *result.timeline;
+    for (size_t i = 0; i < timeline.size(); ++i)
+    {
+        FUZZ_CHECK (timeline[i].samplePosition >= 0);
+        FUZZ_CHECK (i == 0 || timeline[i].samplePosition >= timeline[i - 1].samplePosition);
+        FUZZ_CHECK (! timeline[i].message.isMetaEvent());
+    }
+
+    const auto total = renderLength (timeline, tail, static_cast<double> (sampleRate));
+    if (! total.has_value() || *total > 200000)
+        return 0;
+
+    // Every event before the end arrives once, in play order, in its block, at its offset; the only ones that
+    // may be missing are those a MIDI buffer cannot hold at all.
+    const auto bufferDrops = [] (const juce::MidiMessage& m)
+    {
+        juce::MidiBuffer probe;
+        probe.addEvent (m, 0);
+        return probe.getNumEvents() == 0;
+    };
+    size_t next = 0;
+    juce::int64 blockStart = 0;
+    const auto outcome = renderTimeline (
+        timeline, *total, blockSize,
+        [&] (juce::AudioBuffer<float>& block, juce::MidiBuffer& midi)
+        {
+            for (const auto event : midi)
+            {
+                FUZZ_CHECK (event.samplePosition >= 0 && event.samplePosition < block.getNumSamples());
+                while (next < timeline.size() && bufferDrops (timeline[next].message))
+                    ++next;
+                FUZZ_CHECK (next < timeline.size());
+                const auto& expected = timeline[next].message;
+                FUZZ_CHECK (expected.getRawDataSize() == event.numBytes
+                            && std::memcmp (expected.getRawData(), event.data, static_cast<size_t> (event.numBytes)) == 0);
+                FUZZ_CHECK (timeline[next].samplePosition == blockStart + event.samplePosition);
+                ++next;
+            }
+            blockStart += block.getNumSamples();
+        },
+        [] (const juce::AudioBuffer<float>&) { return true; }, [] (juce::int64, juce::int64) { return true; });
+    FUZZ_CHECK (outcome == RenderOutcome::finished);
+    while (next < timeline.size() && (timeline[next].samplePosition >= *total || bufferDrops (timeline[next].message)))
+        ++next;
+    FUZZ_CHECK (next == timeline.size());
+    return 0;
+}
