@@ -2,7 +2,7 @@
 #include "editor/TesselAudioProcessorEditor.h"
 
 #include "engine/TesselAudioProcessor.h"
-#include "engine/UserFolders.h"
+#include "engine/platform/UserFolders.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
-#include "engine/ScanAndCurve.h"
 #include "engine/TesselAudioProcessor.h"
+#include "engine/dsp/Curve.h"
 
 #include <algorithm>
 

@@ -1,9 +1,5 @@
 #include "engine/TesselAudioProcessor.h"
 
-#include "engine/FilterSection.h"
-#include "engine/Modulation.h"
-#include "engine/VoiceParams.h"
-
 using namespace vorzel;
 
 TesselAudioProcessor::TesselAudioProcessor() :
@@ -22,9 +18,6 @@ TesselAudioProcessor::TesselAudioProcessor() :
 
     for (const auto& row : namedParamSpecs())
         params[static_cast<size_t> (row.param)] = apvts.getRawParameterValue (row.id);
-
-    evoLfoPhases.fill (0.0);
-    posLfoPhases.fill (0.0);
 
     for (int k = 0; k < numCurvePoints; ++k)
     {
@@ -55,17 +48,12 @@ void TesselAudioProcessor::prepareToPlay (double sampleRate, int)
     outputGain.reset (sampleRate, 0.05);
     outputGain.setCurrentAndTargetValue (param (Param::gain));
 
-    pitchLfoPhase = 0.0;
-    filterLfoPhase = 0.0;
-    clearState (globalFilter);
     chorus.clear();
-
     reverb.reset();
     updateReverb (param (Param::reverbSize), param (Param::reverbDamp), param (Param::reverbWet));
 
     voiceStopRequested.store (false);
-    voiceParamDerivation.reset();
-    resetVoices();
+    voiceEngine.prepare (sampleRate);
 }
 
 void TesselAudioProcessor::updateReverb (float size, float damping, float wet)
@@ -73,28 +61,17 @@ void TesselAudioProcessor::updateReverb (float size, float damping, float wet)
     reverb.setParameters (makeReverbParameters (size, damping, wet));
 }
 
-void TesselAudioProcessor::updateFilterLfo (int numSamples, float lfoRate) noexcept
+EngineParameters TesselAudioProcessor::readEngineParameters() const noexcept
 {
-    filterLfoValue = advanceFilterLfo (filterLfoPhase, numSamples, lfoRate, currentSampleRate);
+    EngineParameters values;
+    for (size_t i = 0; i < params.size(); ++i)
+        values.values[i] = params[i]->load (std::memory_order_relaxed);
+    return values;
 }
 
-void TesselAudioProcessor::updateGlobalCutoff (float freq, float q, float envAmt, float lfoDepth) noexcept
+void TesselAudioProcessor::handleMidiMessage (const juce::MidiMessage& message)
 {
-    // Mean filter-envelope level of the sounding voices, as the previous block and this block's MIDI left them.
-    float sum = 0.0f;
-    int count = 0;
-    for (const auto& v : voices)
-    {
-        if (v.active)
-        {
-            sum += v.filterEnv.level;
-            ++count;
-        }
-    }
-    const float env = count > 0 ? sum / static_cast<float> (count) : 0.0f;
-
-    const float f = globalCutoff (cutoffOctaves (lfoDepth, filterLfoValue, envAmt, env), freq);
-    setLowpass (globalFilter, f, std::max (q, 0.1f), currentSampleRate);
+    voiceEngine.handleMidiMessage (message, readEngineParameters());
 }
 
 void TesselAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -104,13 +81,16 @@ void TesselAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     // A wavetable load on another thread asked for every voice to stop.
     if (voiceStopRequested.exchange (false))
-        killAllVoices();
+        voiceEngine.killAllVoices();
+
+    // Every parameter is read once for the whole block: a value moved meanwhile takes effect at the next block.
+    const auto values = readEngineParameters();
 
     // Channel messages are at most three bytes; longer events (system exclusive) are ignored without
     // building a message, which would allocate for them.
     for (const auto event : midi)
         if (event.numBytes <= 3)
-            handleMidiMessage (event.getMessage());
+            voiceEngine.handleMidiMessage (event.getMessage(), values);
 
     if (! isSlotLoaded (0) && ! isSlotLoaded (1))
         return;
@@ -122,126 +102,27 @@ void TesselAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     float* left = buffer.getWritePointer (0);
     float* right = buffer.getWritePointer (1);
 
-    outputGain.setTargetValue (param (Param::gain));
+    outputGain.setTargetValue (values[Param::gain]);
+    updateReverb (values[Param::reverbSize], values[Param::reverbDamp], values[Param::reverbWet]);
 
-    const float pitchLFORate = param (Param::pitchLFORate);
-    const float pitchLFO = param (Param::pitchLFO);
-    const float posLFORate = param (Param::posLFORate);
-    const float filterFreq = param (Param::filterFreq);
-    const float filterQ = param (Param::filterQ);
-    const float filterEnvAmt = param (Param::filterEnvAmt);
-    const float filterLFODep = param (Param::filterLFODep);
-    const float chorusRate = param (Param::chorusRate);
-    const float chorusDepth = param (Param::chorusDepth);
-    const float reverbSize = param (Param::reverbSize);
-    const float reverbDamp = param (Param::reverbDamp);
-    const float reverbWet = param (Param::reverbWet);
-
-    updateReverb (reverbSize, reverbDamp, reverbWet);
-
-    const double pitchLfoMultiplier = advancePitchLfo (pitchLfoPhase, n, pitchLFORate, pitchLFO, currentSampleRate);
-    updateFilterLfo (n, posLFORate);
-
-    for (const auto& v : voices)
+    if (const auto* voice = voiceEngine.firstActiveVoice())
     {
-        if (v.active)
-        {
-            publishedScanPosition.store (static_cast<float> (v.scanPosition));
-            activeSlot.store (param (Param::oscMix) > 0.5f ? 1 : 0);
-            break;
-        }
+        publishedScanPosition.store (static_cast<float> (voice->scanPosition));
+        activeSlot.store (values[Param::oscMix] > 0.5f ? 1 : 0);
     }
 
-    updateGlobalCutoff (filterFreq, filterQ, filterEnvAmt, filterLFODep);
-
-    const float noiseLevel = param (Param::noiseLevel);
-
-    VoiceParams vp {};
-    vp.filterFreq = filterFreq;
-    vp.filterQ = filterQ;
-    vp.filterEnvAmt = filterEnvAmt;
-    vp.filterLFODep = filterLFODep;
+    voiceEngine.renderBlock ({ wavetableSlots, evoPointsA, evoPointsB }, values, left, right, n);
 
     for (int i = 0; i < n; ++i)
     {
-        readVoiceParams (vp);
-
-        float busL = 0.0f;
-        float busR = 0.0f;
-        for (int v = 0; v < numVoices; ++v)
-        {
-            auto& voice = voices[static_cast<size_t> (v)];
-            if (! voice.active)
-                continue; // an inactive voice adds exactly 0
-            const auto s = renderVoice (voice, v, pitchLfoMultiplier, vp);
-            busL += s.left;
-            busR += s.right;
-        }
-
-        if (noiseLevel > 0.0f)
-        {
-            busL += (2.0f * random.uniform() - 1.0f) * noiseLevel * 0.25f;
-            busR += (2.0f * random.uniform() - 1.0f) * noiseLevel * 0.25f;
-        }
-
-        busL = softClip (busL);
-        busR = softClip (busR);
-
-        if (vp.filterPerVoice < 0.5f)
-        {
-            busL = processLeft (globalFilter, busL);
-            busR = processRight (globalFilter, busR);
-        }
-
         const float g = outputGain.getNextValue();
-        left[i] = g * busL;
-        right[i] = g * busR;
+        left[i] = g * left[i];
+        right[i] = g * right[i];
     }
 
+    const float chorusDepth = values[Param::chorusDepth];
     if (chorusDepth > 0.001f)
-        chorus.processChorus (left, right, n, chorusRate, chorusDepth, currentSampleRate);
+        chorus.processChorus (left, right, n, values[Param::chorusRate], chorusDepth, currentSampleRate);
 
     reverb.processStereo (left, right, n);
-}
-
-void TesselAudioProcessor::readVoiceParams (VoiceParams& vp) noexcept
-{
-    vp.attack = param (Param::attack);
-    vp.decay = param (Param::decay);
-    vp.sustain = param (Param::sustain);
-    vp.release = param (Param::release);
-    vp.attack2 = param (Param::attack2);
-    vp.decay2 = param (Param::decay2);
-    vp.sustain2 = param (Param::sustain2);
-    vp.release2 = param (Param::release2);
-    vp.filterAtt = param (Param::filterAtt);
-    vp.filterDec = param (Param::filterDec);
-    vp.filterSus = param (Param::filterSus);
-    vp.filterRel = param (Param::filterRel);
-    vp.pitchEnvAmt = param (Param::pitchEnvAmt);
-    vp.pitchEnvDec = param (Param::pitchEnvDec);
-    vp.detune = param (Param::detune);
-    vp.uniDetune = param (Param::uniDetune);
-    vp.glide = param (Param::glide);
-    vp.evoTime = param (Param::evoTime);
-    vp.scanStyle = param (Param::scanStyle);
-    vp.evoStepped = param (Param::evoStepped);
-    vp.evoSteppedB = param (Param::evoSteppedB);
-    vp.evoLFORate = param (Param::evoLFORate);
-    vp.evoLFODepth = param (Param::evoLFODepth);
-    vp.posLFORate = param (Param::posLFORate);
-    vp.posLFODepth = param (Param::posLFODepth);
-    vp.jumpProb = param (Param::jumpProb);
-    vp.octaveA = param (Param::octaveA);
-    vp.octaveB = param (Param::octaveB);
-    vp.spread = param (Param::spread);
-    vp.grit = param (Param::grit);
-    vp.bitCrush = param (Param::bitCrush);
-    vp.stereoPhase = param (Param::stereoPhase);
-    vp.stereoWidth = param (Param::stereoWidth);
-    vp.frameInterp = param (Param::frameInterp);
-    vp.ringMod = param (Param::ringMod);
-    vp.oscMix = param (Param::oscMix);
-    vp.filterPerVoice = param (Param::filterPerVoice);
-    voiceParamDerivation.derive (vp, 1.0f / static_cast<float> (currentSampleRate));
 }

@@ -1,14 +1,10 @@
 #pragma once
 
-#include "engine/LowpassCascade.h"
-#include "engine/OutputEffects.h"
 #include "engine/Parameters.h"
-#include "engine/Modulation.h"
-#include "engine/Random.h"
-#include "engine/Voice.h"
-#include "engine/VoiceMix.h"
-#include "engine/VoiceParams.h"
-#include "engine/WavetableSlot.h"
+#include "engine/dsp/OutputEffects.h"
+#include "engine/voice/EngineParameters.h"
+#include "engine/voice/VoiceEngine.h"
+#include "engine/wavetable/WavetableSlot.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -16,7 +12,9 @@
 #include <atomic>
 #include <memory>
 
-/** The synthesizer engine: parameters, voices, wavetables, curves, filter, effects, state. */
+/** The synthesizer as the framework sees it: parameters, wavetable slots, evolution curves, state and presets,
+    and the output stages. Each block it hands the voice engine the block's parameter values, the slots and
+    the curves, then applies the output gain, chorus and reverb. */
 class TesselAudioProcessor : public juce::AudioProcessor, public juce::AudioProcessorValueTreeState::Listener
 {
 public:
@@ -55,17 +53,8 @@ public:
     int getSlotCycleSize (int slot) const;
     juce::String getSlotFileName (int slot) const;
     float getSlotSample (int slot, float framePosition, double phase) const;
-
-    //==============================================================================
-    // Notes and voices (audio thread)
-    void handleMidiMessage (const juce::MidiMessage& message);
-    void handleNoteOn (int note, int velocityByte);
-    void handleNoteOff (int note);
-    void killAllVoices();
-    int chooseVoice() const;
-    void startVoice (int voiceIndex, int note, int velocityByte, bool mono, double carriedPosition);
-    void resetVoices();
-    const vorzel::Voice& getVoice (int index) const { return voices[static_cast<size_t> (index)]; }
+    /** A copy of a slot's frames, taken under its lock. */
+    std::vector<std::vector<float>> getSlotFrames (int slot) const;
 
     //==============================================================================
     // Evolution curves
@@ -86,51 +75,34 @@ public:
     static juce::File getPresetFolder();
 
     //==============================================================================
-    // Read-outs for tests and tools
+    // For tests and tools
+    /** Applies one MIDI message now, with the parameters' present values, as the next block would. */
+    void handleMidiMessage (const juce::MidiMessage& message);
+    /** The voices and the block-rate modulation, read-only. */
+    const vorzel::VoiceEngine& getVoiceEngine() const noexcept { return voiceEngine; }
     double getCurrentSampleRate() const noexcept { return currentSampleRate; }
-    float getFilterLfoValue() const noexcept { return filterLfoValue; }
-    double getEvoLfoPhase (int voice) const noexcept { return evoLfoPhases[static_cast<size_t> (voice)]; }
-    double getPosLfoPhase (int voice) const noexcept { return posLfoPhases[static_cast<size_t> (voice)]; }
-    double getPitchLfoPhase() const noexcept { return pitchLfoPhase; }
-    const vorzel::LowpassCascade& getGlobalFilter() const noexcept { return globalFilter; }
     float getParamValue (vorzel::Param p) const noexcept { return params[static_cast<size_t> (p)]->load(); }
 
     //==============================================================================
     juce::AudioProcessorValueTreeState apvts;
     std::atomic<int> activeSlot { 0 };
-    std::array<std::atomic<float>, vorzel::numCurvePoints> evoPointsA;
-    std::array<std::atomic<float>, vorzel::numCurvePoints> evoPointsB;
+    vorzel::CurvePoints evoPointsA;
+    vorzel::CurvePoints evoPointsB;
     std::atomic<float> publishedScanPosition { 0.0f };
-    std::array<vorzel::WavetableSlot, 2> wavetableSlots;
 
 private:
     float param (vorzel::Param p) const noexcept { return params[static_cast<size_t> (p)]->load (std::memory_order_relaxed); }
-    vorzel::StereoSample renderVoice (vorzel::Voice& voice, int voiceIndex, double pitchLfoMultiplier,
-                                      const vorzel::VoiceParams& vp);
-    void readVoiceParams (vorzel::VoiceParams& vp) noexcept;
-    void updateFilterLfo (int numSamples, float lfoRate) noexcept;
-    void updateGlobalCutoff (float freq, float q, float envAmt, float lfoDepth) noexcept;
+    vorzel::EngineParameters readEngineParameters() const noexcept;
     void updateReverb (float size, float damping, float wet);
     void gatherState (juce::String& pathA, int& cycleA, juce::String& pathB, int& cycleB) const;
 
-    std::array<vorzel::Voice, vorzel::numVoices> voices;
+    std::array<vorzel::WavetableSlot, 2> wavetableSlots;
+    vorzel::VoiceEngine voiceEngine;
     double currentSampleRate = 44100.0;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> outputGain;
-    vorzel::LowpassCascade globalFilter;
     vorzel::Chorus chorus;
     juce::Reverb reverb;
-    double pitchLfoPhase = 0.0;
     std::array<std::atomic<float>*, vorzel::numNamedParams> params {};
-    float filterLfoValue = 0.0f;
-    double filterLfoPhase = 0.0;
-    double lastNoteFrequency = 0.0;
-    std::array<double, vorzel::numVoices> evoLfoPhases {};
-    std::array<double, vorzel::numVoices> posLfoPhases {};
-
-    vorzel::Random15 random;
-    // Values worked out from the parameters, redone only when their inputs change (audio thread).
-    vorzel::VoiceParamDerivation voiceParamDerivation;
-    std::array<vorzel::NoteDetuneCache, vorzel::numVoices> noteDetuneCaches {};
     std::atomic<bool> voiceStopRequested { false }; // raised by a successful load, honoured by the next block
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TesselAudioProcessor)

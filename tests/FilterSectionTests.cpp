@@ -1,6 +1,7 @@
 #include "TestHelpers.h"
 
-#include "engine/FilterSection.h"
+#include "engine/dsp/FilterCutoff.h"
+#include "engine/dsp/Lfo.h"
 
 #include <gtest/gtest.h>
 
@@ -62,15 +63,15 @@ TEST (FilterSection, GlobalCutoffFollowsMeanEnvelopeOncePerBlock)
     {
         LowpassCascade expected;
         setLowpass (expected, cutoff, 2.0f, 48000.0);
-        EXPECT_NEAR (p.getGlobalFilter().section1.a1, expected.section1.a1, 1.0e-6f) << what;
-        EXPECT_NEAR (p.getGlobalFilter().section2.b0, expected.section2.b0, 1.0e-6f) << what;
+        EXPECT_NEAR (p.getVoiceEngine().getGlobalFilter().section1.a1, expected.section1.a1, 1.0e-6f) << what;
+        EXPECT_NEAR (p.getVoiceEngine().getGlobalFilter().section2.b0, expected.section2.b0, 1.0e-6f) << what;
     };
     expectFilter (1000.0f, "no voices");
 
     setParam (p, "filterAtt", 0.001f);
     setParam (p, "filterSus", 1.0f);
-    p.handleNoteOn (60, 100);
-    p.handleNoteOn (64, 100);
+    noteOnNow (p, 60, 100);
+    noteOnNow (p, 64, 100);
     render (p, 64); // both filter envelopes reach 1 during this block
     render (p, 64); // the next block's cutoff uses their mean
     expectFilter (20000.0f, "envelope at 1 raises the cutoff by 64x, clamped");

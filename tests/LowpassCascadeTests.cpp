@@ -1,4 +1,4 @@
-#include "engine/LowpassCascade.h"
+#include "engine/dsp/LowpassCascade.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
 #include "TestHelpers.h"
 
-#include "engine/Modulation.h"
+#include "engine/dsp/Lfo.h"
+#include "engine/dsp/MathConstants.h"
+#include "engine/voice/Modulation.h"
 
 #include <gtest/gtest.h>
 
@@ -77,15 +79,15 @@ TEST (Envelope, ReleaseDuringAttackStartsFromCurrentLevel)
     ASSERT_TRUE (prepared.loaded);
     auto& p = prepared.p;
     setParam (p, "attack", 1.0f);
-    p.handleNoteOn (60, 100);
+    noteOnNow (p, 60, 100);
     render (p, 441, 441);
-    const float level = p.getVoice (0).ampEnvA.level;
+    const float level = p.getVoiceEngine().getVoice (0).ampEnvA.level;
     EXPECT_NEAR (level, 0.01f, 1.0e-4f);
-    p.handleNoteOff (60);
+    noteOffNow (p, 60);
     render (p, 1);
-    EXPECT_EQ (p.getVoice (0).ampEnvA.stage, EnvelopeStage::Release);
-    EXPECT_LT (p.getVoice (0).ampEnvA.level, level);
-    EXPECT_GT (p.getVoice (0).ampEnvA.level, level * 0.99f);
+    EXPECT_EQ (p.getVoiceEngine().getVoice (0).ampEnvA.stage, EnvelopeStage::Release);
+    EXPECT_LT (p.getVoiceEngine().getVoice (0).ampEnvA.level, level);
+    EXPECT_GT (p.getVoiceEngine().getVoice (0).ampEnvA.level, level * 0.99f);
 }
 
 TEST (Envelope, ZeroSustainKeepsVoiceActiveUntilReleased)
@@ -97,13 +99,13 @@ TEST (Envelope, ZeroSustainKeepsVoiceActiveUntilReleased)
         setParam (p, id, 0.0f);
     for (const char* id : { "decay", "decay2", "release", "release2" })
         setParam (p, id, 0.001f);
-    p.handleNoteOn (60, 100);
+    noteOnNow (p, 60, 100);
     render (p, 4410);
-    EXPECT_TRUE (p.getVoice (0).active);
-    EXPECT_EQ (p.getVoice (0).ampEnvA.stage, EnvelopeStage::Sustain);
-    p.handleNoteOff (60);
+    EXPECT_TRUE (p.getVoiceEngine().getVoice (0).active);
+    EXPECT_EQ (p.getVoiceEngine().getVoice (0).ampEnvA.stage, EnvelopeStage::Sustain);
+    noteOffNow (p, 60);
     render (p, 1);
-    EXPECT_FALSE (p.getVoice (0).active);
+    EXPECT_FALSE (p.getVoiceEngine().getVoice (0).active);
 }
 
 TEST (PitchEnvelope, OctaveStartDecaysAndFinishes)

@@ -16,7 +16,7 @@ struct NoteFixture : ::testing::Test
     void send (const juce::MidiMessage& m) { p.handleMidiMessage (m); }
     void on (int note, int velocity = 100) { send (juce::MidiMessage::noteOn (1, note, static_cast<juce::uint8> (velocity))); }
     void off (int note) { send (juce::MidiMessage::noteOff (1, note)); }
-    const Voice& voice (int i) const { return p.getVoice (i); }
+    const Voice& voice (int i) const { return p.getVoiceEngine().getVoice (i); }
 
     /** Loads a small table so blocks render and envelopes move. */
     void loadTable()
@@ -155,13 +155,13 @@ TEST_F (NoteFixture, LfoStartPhasesFollowTheNote)
     for (const auto& c : cases)
     {
         on (c.note);
-        EXPECT_EQ (p.getEvoLfoPhase (index), c.evo) << c.note;
-        EXPECT_EQ (p.getPosLfoPhase (index), c.pos) << c.note;
+        EXPECT_EQ (p.getVoiceEngine().getVoice (index).evoLfoPhase, c.evo) << c.note;
+        EXPECT_EQ (p.getVoiceEngine().getVoice (index).posLfoPhase, c.pos) << c.note;
         ++index;
     }
     p.prepareToPlay (44100.0, 64);
-    EXPECT_EQ (p.getEvoLfoPhase (0), 0.0);
-    EXPECT_EQ (p.getPosLfoPhase (1), 0.0);
+    EXPECT_EQ (p.getVoiceEngine().getVoice (0).evoLfoPhase, 0.0);
+    EXPECT_EQ (p.getVoiceEngine().getVoice (1).posLfoPhase, 0.0);
 }
 
 TEST_F (NoteFixture, MonoUsesVoiceZeroCutsOthersAndGlidesFromLastNote)
@@ -192,8 +192,8 @@ TEST (NoteHandling, FirstMonoNoteDoesNotGlide)
     TesselAudioProcessor p;
     setParam (p, "mono", 1.0f);
     setParam (p, "glide", 1.0f);
-    p.handleNoteOn (60, 100);
-    EXPECT_EQ (p.getVoice (0).glideProgress, 1.0f);
+    noteOnNow (p, 60, 100);
+    EXPECT_EQ (p.getVoiceEngine().getVoice (0).glideProgress, 1.0f);
 }
 
 TEST_F (NoteFixture, EvoPhaseCarryStartsWhereTheLowestSoundingVoiceIs)

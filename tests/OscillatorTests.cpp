@@ -1,9 +1,11 @@
 #include "TestHelpers.h"
 
-#include "engine/Modulation.h"
-#include "engine/Random.h"
-#include "engine/ScanAndCurve.h"
-#include "engine/VoiceMix.h"
+#include "engine/voice/Modulation.h"
+#include "engine/dsp/Curve.h"
+#include "engine/dsp/Lfo.h"
+#include "engine/dsp/Random15.h"
+#include "engine/voice/Scan.h"
+#include "engine/dsp/VoiceMath.h"
 
 #include <gtest/gtest.h>
 
@@ -72,12 +74,12 @@ TEST (Scan, HeldScanStaysAtOneInTheRenderer)
     setParam (p, "evoTime", 0.1f);
     setParam (p, "scanStyle", 1.0f);
     render (p, 1);
-    p.handleNoteOn (60, 100);
+    noteOnNow (p, 60, 100);
     render (p, 5000);
-    EXPECT_EQ (p.getVoice (0).scanPosition, 1.0);
+    EXPECT_EQ (p.getVoiceEngine().getVoice (0).scanPosition, 1.0);
     setParam (p, "scanStyle", 0.0f); // a held scan stays held until the next note
     render (p, 1000);
-    EXPECT_EQ (p.getVoice (0).scanPosition, 1.0);
+    EXPECT_EQ (p.getVoiceEngine().getVoice (0).scanPosition, 1.0);
     EXPECT_EQ (p.publishedScanPosition.load(), 1.0f);
 }
 
@@ -268,7 +270,7 @@ TEST (Oscillator, PitchAboveTheSampleRateKeepsPhasesWithinOneCycle)
                                  if (block == 0)
                                      m = noteOn (127);
                              });
-    const auto& v = p.getVoice (0);
+    const auto& v = p.getVoiceEngine().getVoice (0);
     ASSERT_TRUE (v.active);
     EXPECT_GE (v.phaseA, 0.0);
     EXPECT_LT (v.phaseA, 1.0);

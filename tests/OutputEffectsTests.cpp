@@ -54,7 +54,7 @@ struct ConstantVoice
         setParam (p, "reverbWet", 0.0f);
         setParam (p, "chorusDepth", chorusDepth);
         p.prepareToPlay (sampleRate, 512);
-        p.handleNoteOn (60, 127);
+        noteOnNow (p, 60, 127);
     }
 
     /** The bus value: 0.5 mixed at 0.5 from A only, then soft-clipped. */

@@ -45,9 +45,9 @@ TEST (ProcessorFrame, NoWavetableGivesExactSilenceAndPublishesNothing)
     EXPECT_EQ (p.publishedScanPosition.load(), 0.625f);
     EXPECT_EQ (p.activeSlot.load(), 1);
     // The note is started but does not advance while nothing renders.
-    EXPECT_TRUE (p.getVoice (0).active);
-    EXPECT_EQ (p.getVoice (0).ampEnvA.level, 0.0f);
-    EXPECT_EQ (p.getVoice (0).scanPosition, 0.0);
+    EXPECT_TRUE (p.getVoiceEngine().getVoice (0).active);
+    EXPECT_EQ (p.getVoiceEngine().getVoice (0).ampEnvA.level, 0.0f);
+    EXPECT_EQ (p.getVoiceEngine().getVoice (0).scanPosition, 0.0);
 }
 
 TEST (ProcessorFrame, PrepareSetsRateAndIsRepeatable)
@@ -58,10 +58,10 @@ TEST (ProcessorFrame, PrepareSetsRateAndIsRepeatable)
     auto midi = noteOn (64);
     juce::AudioBuffer<float> buffer (2, 16);
     p.processBlock (buffer, midi);
-    ASSERT_TRUE (p.getVoice (0).active);
+    ASSERT_TRUE (p.getVoiceEngine().getVoice (0).active);
 
     p.prepareToPlay (96000.0, 512);
     p.prepareToPlay (96000.0, 512);
-    EXPECT_FALSE (p.getVoice (0).active);
-    EXPECT_EQ (p.getVoice (0).ampEnvA.stage, EnvelopeStage::Idle);
+    EXPECT_FALSE (p.getVoiceEngine().getVoice (0).active);
+    EXPECT_EQ (p.getVoiceEngine().getVoice (0).ampEnvA.stage, EnvelopeStage::Idle);
 }

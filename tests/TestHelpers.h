@@ -157,6 +157,18 @@ inline juce::AudioBuffer<float> render (TesselAudioProcessor& p, int numSamples,
     return out;
 }
 
+/** Starts a note at once, as a note-on at the start of the next block would. */
+inline void noteOnNow (TesselAudioProcessor& p, int note, int velocity = 100)
+{
+    p.handleMidiMessage (juce::MidiMessage::noteOn (1, note, static_cast<juce::uint8> (velocity)));
+}
+
+/** Releases a note at once. */
+inline void noteOffNow (TesselAudioProcessor& p, int note)
+{
+    p.handleMidiMessage (juce::MidiMessage::noteOff (1, note));
+}
+
 inline juce::MidiBuffer noteOn (int note, int velocity = 100)
 {
     juce::MidiBuffer m;

@@ -20,15 +20,15 @@ std::vector<float> rampSamples (int n)
 
 void startNote (TesselAudioProcessor& p, int note)
 {
-    p.handleNoteOn (note, 100);
-    ASSERT_TRUE (p.getVoice (0).active);
+    noteOnNow (p, note, 100);
+    ASSERT_TRUE (p.getVoiceEngine().getVoice (0).active);
 }
 
 int countActive (const TesselAudioProcessor& p)
 {
     int n = 0;
     for (int i = 0; i < numVoices; ++i)
-        n += p.getVoice (i).active ? 1 : 0;
+        n += p.getVoiceEngine().getVoice (i).active ? 1 : 0;
     return n;
 }
 } // namespace
@@ -84,17 +84,21 @@ TEST (WavetableLoader, CycleSizeClampsAndFrameCounts)
 
         if (c.loads)
         {
-            const auto& slot = p.wavetableSlots[1];
-            ASSERT_EQ (slot.frames.size(), static_cast<size_t> (c.frames));
+            const auto frames = p.getSlotFrames (1);
+            ASSERT_EQ (frames.size(), static_cast<size_t> (c.frames));
             for (int f = 0; f < c.frames; ++f)
             {
-                ASSERT_EQ (slot.frames[static_cast<size_t> (f)].size(), static_cast<size_t> (c.cycle));
+                ASSERT_EQ (frames[static_cast<size_t> (f)].size(), static_cast<size_t> (c.cycle));
                 for (int j = 0; j < c.cycle; ++j)
-                    ASSERT_EQ (slot.frames[static_cast<size_t> (f)][static_cast<size_t> (j)],
+                    ASSERT_EQ (frames[static_cast<size_t> (f)][static_cast<size_t> (j)],
                                quantiseSample (samples[static_cast<size_t> (f * c.cycle + j)]));
             }
             EXPECT_EQ (p.getSlotFileName (1), "t");
-            EXPECT_EQ (slot.filePath, file.getFullPathName());
+            juce::MemoryBlock state;
+            p.getStateInformation (state);
+            const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize()));
+            ASSERT_NE (xml, nullptr);
+            EXPECT_EQ (xml->getStringAttribute ("pathB"), file.getFullPathName());
         }
     }
 }
@@ -108,7 +112,7 @@ TEST (WavetableLoader, ReadsLeftChannelOnlyAndQuantisesFloats)
     ASSERT_TRUE (writeWav (silentLeft, { std::vector<float> (64, 0.0f), std::vector<float> (64, 0.8f) }));
     ASSERT_TRUE (p.loadWavetable (silentLeft, 32, 0));
     EXPECT_EQ (p.getSlotNumFrames (0), 2);
-    for (const auto& frame : p.wavetableSlots[0].frames)
+    for (const auto& frame : p.getSlotFrames (0))
         for (const float s : frame)
             ASSERT_EQ (s, 0.0f);
 
@@ -120,7 +124,7 @@ TEST (WavetableLoader, ReadsLeftChannelOnlyAndQuantisesFloats)
     samples[3] = std::numeric_limits<float>::quiet_NaN();
     ASSERT_TRUE (writeWav (floats, { samples }, 32));
     ASSERT_TRUE (p.loadWavetable (floats, 16, 0));
-    const auto& frame = p.wavetableSlots[0].frames[0];
+    const auto frame = p.getSlotFrames (0)[0];
     EXPECT_EQ (frame[0], 1.0f);
     EXPECT_EQ (frame[1], 16384.0f / 32767.0f);
     EXPECT_EQ (frame[2], -1.0f);
@@ -146,7 +150,7 @@ TEST (WavetableLoader, FailedLoadsLeaveSlotAndVoicesAlone)
 
     render (p, 64); // honours the stop request of the good load
     startNote (p, 60);
-    const auto before = p.wavetableSlots[0].frames;
+    const auto before = p.getSlotFrames (0);
 
     struct Case
     {
@@ -161,9 +165,9 @@ TEST (WavetableLoader, FailedLoadsLeaveSlotAndVoicesAlone)
         EXPECT_EQ (p.getSlotFileName (0), "good");
         EXPECT_EQ (p.getSlotCycleSize (0), 256);
         EXPECT_EQ (p.getSlotNumFrames (0), 4);
-        EXPECT_EQ (p.wavetableSlots[0].frames, before);
+        EXPECT_EQ (p.getSlotFrames (0), before);
         render (p, 64);
-        EXPECT_TRUE (p.getVoice (0).active);
+        EXPECT_TRUE (p.getVoiceEngine().getVoice (0).active);
     }
 }
 
@@ -215,7 +219,7 @@ TEST (WavetableLoader, SuccessfulLoadStopsEveryVoiceAndReloadRecuts)
     render (p, 64);
 
     for (int note = 60; note < 65; ++note)
-        p.handleNoteOn (note, 100);
+        noteOnNow (p, note, 100);
     render (p, 64);
     EXPECT_EQ (countActive (p), 5);
 
@@ -225,7 +229,7 @@ TEST (WavetableLoader, SuccessfulLoadStopsEveryVoiceAndReloadRecuts)
     setParam (p, "reverbWet", 0.0f);
     render (p, 64);
     EXPECT_EQ (countActive (p), 0);
-    EXPECT_EQ (p.getVoice (0).ampEnvA.stage, EnvelopeStage::Idle);
+    EXPECT_EQ (p.getVoiceEngine().getVoice (0).ampEnvA.stage, EnvelopeStage::Idle);
 
     ASSERT_TRUE (p.loadWavetable (file, 256, 1));
     EXPECT_EQ (p.getSlotNumFrames (1), 16);

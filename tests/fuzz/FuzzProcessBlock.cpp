@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
                 FUZZ_CHECK (fuzz::isFinite (block));
                 for (int v = 0; v < numVoices; ++v)
                 {
-                    const auto& voice = p.getVoice (v);
+                    const auto& voice = p.getVoiceEngine().getVoice (v);
                     FUZZ_CHECK (! voice.active
                                 || (voice.phaseA >= 0.0 && voice.phaseA < 1.0 && voice.phaseB >= 0.0 && voice.phaseB < 1.0));
                 }

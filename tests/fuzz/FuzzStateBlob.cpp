@@ -2,7 +2,7 @@
 // state then saved survives a round trip byte for byte.
 #include "FuzzSupport.h"
 
-#include "engine/SafeXml.h"
+#include "engine/state/SafeXml.h"
 
 using namespace vorzel;
 

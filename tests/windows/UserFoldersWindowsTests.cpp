@@ -4,7 +4,7 @@
 // VORZEL_EXPECT_DOCUMENTS and VORZEL_EXPECT_PROFILE (Windows paths).
 
 #include "engine/TesselAudioProcessor.h"
-#include "engine/UserFolders.h"
+#include "engine/platform/UserFolders.h"
 
 #include <gtest/gtest.h>
 

@@ -71,7 +71,7 @@ Measurement runScenario (const Scenario& scenario, const std::array<juce::File, 
     result.cpuSeconds = threadCpuSeconds() - start;
 
     for (int v = 0; v < numVoices; ++v)
-        result.voicesSounding += processor.getVoice (v).active ? 1 : 0;
+        result.voicesSounding += processor.getVoiceEngine().getVoice (v).active ? 1 : 0;
     result.peak = peak;
     return result;
 }

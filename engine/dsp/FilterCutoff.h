@@ -1,0 +1,15 @@
+#pragma once
+
+namespace vorzel
+{
+
+/** Octaves the cutoff moves: up to +-3 from the LFO, up to +-6 from the filter envelope. */
+float cutoffOctaves (float lfoDepth, float lfoValue, float envAmount, float envLevel) noexcept;
+
+/** Cutoff of a voice's own filter: velocity scales it between 0.3 and 1 of the moved cutoff. */
+float voiceCutoff (float octaves, float velocity, float filterFreq) noexcept;
+
+/** Cutoff of the global filter (no velocity). */
+float globalCutoff (float octaves, float filterFreq) noexcept;
+
+} // namespace vorzel

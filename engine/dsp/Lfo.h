@@ -1,0 +1,23 @@
+#pragma once
+
+namespace vorzel
+{
+
+/** A per-voice sine LFO: advances the phase by one sample's increment (rate / sample rate), wrapping once
+    above 1 (a phase of exactly 1 stays), and returns sin(2 pi phase) in single precision. */
+float advanceVoiceLfo (double& phase, double increment) noexcept;
+
+/** The same from a rate in Hz and the sample rate. */
+float advanceVoiceLfo (double& phase, float rateHz, double sampleRate) noexcept;
+
+/** Only the phase step of advanceVoiceLfo, for an LFO whose value is multiplied by a depth of 0. */
+void advanceVoiceLfoPhase (double& phase, double increment) noexcept;
+
+/** The block-rate pitch LFO: advances over n samples at half its rate and returns the block's frequency
+    multiplier 2^(depth * value / 12). */
+double advancePitchLfo (double& phase, int n, float rateHz, float depthSemitones, double sampleRate) noexcept;
+
+/** The block-rate filter LFO: advances its phase over n samples and returns the block's value (-1..1). */
+float advanceFilterLfo (double& phase, int numSamples, float rateHz, double sampleRate) noexcept;
+
+} // namespace vorzel

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace vorzel
+{
+
+/** 2 pi, as the engine's double arithmetic uses it. */
+constexpr double twoPi = 6.283185307179586;
+
+/** 2 pi in single precision. */
+constexpr float twoPiF = 6.2831855f;
+
+} // namespace vorzel

@@ -1,0 +1,92 @@
+#include "engine/voice/BlockSettings.h"
+
+#include "engine/dsp/VoiceMath.h"
+#include "engine/voice/Modulation.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorzel
+{
+
+namespace
+{
+EnvelopeSettings deriveEnvelope (float a, float d, float s, float r, float dt, Memo<float>& decay, Memo<float>& release)
+{
+    const float attack = std::max (a, 0.001f);
+    const float dec = std::max (d, 0.001f);
+    const float rel = std::max (r, 0.001f);
+    return { attack,
+             dec,
+             s,
+             rel,
+             dt / attack,
+             decay.get (dec, [dt] (float t) { return std::exp (-5.0f * dt / t); }),
+             release.get (rel, [dt] (float t) { return std::exp (-5.0f * dt / t); }) };
+}
+
+double octaveFactor (float octave)
+{
+    return std::pow (2.0, static_cast<double> (std::round (octave)));
+}
+} // namespace
+
+void BlockSettingsDerivation::derive (BlockSettings& s, const EngineParameters& p, double sampleRate)
+{
+    const float dt = 1.0f / static_cast<float> (sampleRate);
+    s.sampleRate = sampleRate;
+    s.dt = dt;
+
+    s.ampEnvA = deriveEnvelope (p[Param::attack], p[Param::decay], p[Param::sustain], p[Param::release], dt, decayA, releaseA);
+    s.ampEnvB =
+        deriveEnvelope (p[Param::attack2], p[Param::decay2], p[Param::sustain2], p[Param::release2], dt, decayB, releaseB);
+    s.filterEnv =
+        deriveEnvelope (p[Param::filterAtt], p[Param::filterDec], p[Param::filterSus], p[Param::filterRel], dt, decayF, releaseF);
+    s.pitchEnvAmt = p[Param::pitchEnvAmt];
+    s.pitchEnvFactor = pitchEnv.get (p[Param::pitchEnvDec], [dt] (float d) { return pitchEnvelopeFactor (d, dt); });
+    s.detuneFactor = detune.get (p[Param::detune], [] (float c) { return detuneFactor (c); });
+    s.uniDetune = p[Param::uniDetune];
+    s.glide = p[Param::glide];
+
+    s.scanIncrement = scanIncrement (p[Param::evoTime], sampleRate);
+    s.scanStyle = scanStyleOf (p[Param::scanStyle]);
+    s.steppedA = p[Param::evoStepped] > 0.5f;
+    s.steppedB = p[Param::evoSteppedB] > 0.5f;
+    s.evoLFODepth = p[Param::evoLFODepth];
+    s.posLFODepth = p[Param::posLFODepth];
+    s.evoLfoIncrement = p[Param::evoLFORate] / sampleRate;
+    s.posLfoIncrement = p[Param::posLFORate] / sampleRate;
+    s.jumpProb = p[Param::jumpProb];
+
+    const float spread = p[Param::spread];
+    s.octaveSpreadA = octaveA.get (p[Param::octaveA], octaveFactor)
+                      * spreadA.get (spread, [] (float c) { return std::pow (2.0, -static_cast<double> (c) / 2400.0); });
+    s.octaveSpreadB = octaveB.get (p[Param::octaveB], octaveFactor)
+                      * spreadB.get (spread, [] (float c) { return std::pow (2.0, static_cast<double> (c) / 2400.0); });
+    s.grit = p[Param::grit];
+    s.gritFactor = grit.get (s.grit, [] (float g) { return std::pow (1.0f - g, 3.0f); });
+    s.crushSteps = crush.get (p[Param::bitCrush], [] (float bits) { return crushSteps (bits); });
+    s.stereoPhase = p[Param::stereoPhase];
+    s.stereoWidth = p[Param::stereoWidth];
+    s.interpolate = p[Param::frameInterp] > 0.5f;
+    s.ringMod = p[Param::ringMod];
+    s.oscMix = p[Param::oscMix];
+
+    s.filterPerVoice = p[Param::filterPerVoice] > 0.5f;
+    s.globalFilter = p[Param::filterPerVoice] < 0.5f;
+    s.filterFreq = p[Param::filterFreq];
+    s.filterQ = p[Param::filterQ];
+    s.filterEnvAmt = p[Param::filterEnvAmt];
+    s.filterLFODep = p[Param::filterLFODep];
+    s.noiseLevel = p[Param::noiseLevel];
+}
+
+void BlockSettingsDerivation::reset()
+{
+    for (auto* m : { &decayA, &releaseA, &decayB, &releaseB, &decayF, &releaseF, &pitchEnv, &grit, &crush })
+        m->invalidate();
+    for (auto* m : { &detune, &octaveA, &octaveB, &spreadA, &spreadB })
+        m->invalidate();
+}
+
+} // namespace vorzel

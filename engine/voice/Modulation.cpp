@@ -1,0 +1,73 @@
+#include "engine/voice/Modulation.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorzel
+{
+
+float pitchEnvelopeFactor (float pitchEnvDecay, float dt) noexcept
+{
+    return std::exp (-5.0f * dt / std::max (pitchEnvDecay, 0.001f));
+}
+
+void tickPitchEnvelope (Voice& voice, float factor) noexcept
+{
+    if (voice.pitchEnvDone)
+        return;
+
+    voice.pitchEnvLevel = voice.pitchEnvLevel * factor;
+    if (voice.pitchEnvLevel < 0.0001f)
+    {
+        voice.pitchEnvLevel = 0.0f;
+        voice.pitchEnvDone = true;
+    }
+}
+
+double pitchEnvelopeMultiplier (const Voice& voice, float pitchEnvAmt) noexcept
+{
+    const double semitones = static_cast<double> (pitchEnvAmt) * static_cast<double> (voice.pitchEnvLevel);
+    if (semitones == 0.0)
+        return 1.0; // exactly 2^0: a finished envelope or a zero amount costs nothing
+    return std::pow (2.0, semitones / 12.0);
+}
+
+double detuneFactor (float detuneCents) noexcept
+{
+    return std::pow (2.0, static_cast<double> (detuneCents) / 1200.0);
+}
+
+bool isGliding (const Voice& voice, float glideSeconds) noexcept
+{
+    return voice.glideProgress < 1.0f && glideSeconds > 0.001f;
+}
+
+double advanceGlide (Voice& voice, float glideSeconds, float dt) noexcept
+{
+    if (! isGliding (voice, glideSeconds))
+        return voice.targetHz;
+
+    voice.glideProgress = std::min (voice.glideProgress + dt / glideSeconds, 1.0f);
+
+    // The logarithms only change with the glide's ends, which only a note-on sets.
+    auto& c = voice.caches;
+    if (! c.glideLogsValid || c.glideStartHz != voice.glideStartHz || c.glideTargetHz != voice.targetHz)
+    {
+        c.glideStartHz = voice.glideStartHz;
+        c.glideTargetHz = voice.targetHz;
+        c.glideLogStart = std::log (std::max (voice.glideStartHz, 1.0));
+        c.glideLogTarget = std::log (std::max (voice.targetHz, 1.0));
+        c.glideLogsValid = true;
+    }
+    const double ls = c.glideLogStart;
+    const double lt = c.glideLogTarget;
+    return std::exp (ls + (lt - ls) * static_cast<double> (voice.glideProgress));
+}
+
+double voiceFrequency (Voice& voice, double pitchLfoMultiplier, const PitchSettings& s, float dt) noexcept
+{
+    const double hz = advanceGlide (voice, s.glideSeconds, dt);
+    return s.noteDetuneFactor * (s.detuneFactor * hz) * pitchLfoMultiplier * pitchEnvelopeMultiplier (voice, s.pitchEnvAmt);
+}
+
+} // namespace vorzel

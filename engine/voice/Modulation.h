@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/voice/Voice.h"
+
+namespace vorzel
+{
+
+/** The pitch envelope's per-sample factor e^(-5 dt / max(decay, 0.001)). */
+float pitchEnvelopeFactor (float pitchEnvDecay, float dt) noexcept;
+
+/** Advances the one-shot pitch envelope by one sample (no-op once done). */
+void tickPitchEnvelope (Voice& voice, float factor) noexcept;
+
+/** The pitch-envelope frequency factor for the voice's current level. */
+double pitchEnvelopeMultiplier (const Voice& voice, float pitchEnvAmt) noexcept;
+
+/** Advances the voice's glide by one sample (when one is running) and returns the glided note frequency. */
+double advanceGlide (Voice& voice, float glideSeconds, float dt) noexcept;
+
+/** Whether advanceGlide moves anything: a glide is running and the glide time is above 0.001 s. */
+bool isGliding (const Voice& voice, float glideSeconds) noexcept;
+
+/** The fine-tune factor 2^(cents / 1200). */
+double detuneFactor (float detuneCents) noexcept;
+
+/** Per-sample inputs of voiceFrequency. */
+struct PitchSettings
+{
+    double noteDetuneFactor; // noteDetune of the voice's note
+    double detuneFactor;     // detuneFactor of the detune control
+    float pitchEnvAmt;
+    float glideSeconds;
+};
+
+/** The voice frequency W in Hz; advances the glide. */
+double voiceFrequency (Voice& voice, double pitchLfoMultiplier, const PitchSettings& s, float dt) noexcept;
+
+} // namespace vorzel

@@ -1,0 +1,151 @@
+#include "engine/voice/VoiceEngine.h"
+
+namespace vorzel
+{
+
+void VoiceEngine::handleMidiMessage (const juce::MidiMessage& message, const EngineParameters& params)
+{
+    if (message.isNoteOn())
+        handleNoteOn (message.getNoteNumber(), message.getVelocity(), params);
+    else if (message.isNoteOff (true))
+        handleNoteOff (message.getNoteNumber());
+    else if (message.isAllNotesOff() || message.isAllSoundOff())
+        killAllVoices();
+}
+
+void VoiceEngine::handleNoteOn (int note, int velocityByte, const EngineParameters& params)
+{
+    // A data byte above 127 is no MIDI (the framework passes "90 FF 64" through as note 255): ignored.
+    if (note < 0 || note > 127 || velocityByte < 0 || velocityByte > 127)
+        return;
+
+    const bool mono = params[Param::mono] > 0.5f;
+    int voiceIndex = 0;
+    double carried = 0.0;
+
+    if (mono)
+    {
+        carried = voices[0].scanPosition;
+        for (size_t i = 1; i < voices.size(); ++i)
+            voices[i].active = false;
+    }
+    else
+    {
+        voiceIndex = chooseVoice();
+        for (const auto& v : voices)
+        {
+            if (v.active)
+            {
+                carried = v.scanPosition; // searched before the chosen voice is set up
+                break;
+            }
+        }
+    }
+
+    startVoice (voiceIndex, note, velocityByte, mono, carried, params);
+    lastNoteFrequency = noteFrequency (note);
+}
+
+int VoiceEngine::chooseVoice() const
+{
+    for (int i = 0; i < numVoices; ++i)
+        if (! voices[static_cast<size_t> (i)].active)
+            return i;
+
+    int best = -1;
+    float bestLevel = 2.0f;
+    for (int i = 0; i < numVoices; ++i)
+    {
+        const auto& env = voices[static_cast<size_t> (i)].ampEnvA;
+        if (env.stage == EnvelopeStage::Release && env.level < bestLevel)
+        {
+            bestLevel = env.level;
+            best = i;
+        }
+    }
+
+    return best >= 0 ? best : 0;
+}
+
+void VoiceEngine::startVoice (int voiceIndex, int note, int velocityByte, bool mono, double carriedPosition,
+                              const EngineParameters& params)
+{
+    auto& v = voices[static_cast<size_t> (voiceIndex)];
+
+    v.note = note;
+    v.active = true;
+    v.phaseA = 0.0;
+    v.phaseB = 0.0;
+    v.ampEnvA = { EnvelopeStage::Attack, 0.0f };
+    v.ampEnvB = { EnvelopeStage::Attack, 0.0f };
+    v.filterEnv = { EnvelopeStage::Attack, 0.0f };
+    v.pitchEnvLevel = 1.0f;
+    v.pitchEnvDone = false;
+    v.velocity = static_cast<float> (velocityByte) / 127.0f;
+    v.scanPosition = params[Param::evoPhaseCarry] > 0.5f ? static_cast<double> (static_cast<float> (carriedPosition)) : 0.0;
+    v.scanDirection = 1;
+    v.scanHeld = false;
+    v.jumpOffset = 0.0f;
+    v.velocityOffset = params[Param::velToFrame] > 0.5f ? v.velocity : 0.0f;
+    v.targetHz = noteFrequency (note);
+
+    if (mono && lastNoteFrequency > 0.0 && params[Param::glide] > 0.001f)
+    {
+        v.glideStartHz = lastNoteFrequency;
+        v.glideProgress = 0.0f;
+    }
+    else
+    {
+        v.glideStartHz = v.targetHz;
+        v.glideProgress = 1.0f;
+    }
+
+    v.evoLfoPhase = (note % 16) * 0.0625;
+    v.posLfoPhase = ((7 * note) % 16) * 0.0625;
+    // The voice's filter state carries over from its previous note.
+}
+
+void VoiceEngine::handleNoteOff (int note)
+{
+    if (note < 0 || note > 127)
+        return;
+
+    for (auto& v : voices)
+    {
+        if (v.active && v.note == note && v.ampEnvA.stage != EnvelopeStage::Release)
+        {
+            v.ampEnvA.stage = EnvelopeStage::Release;
+            v.ampEnvB.stage = EnvelopeStage::Release;
+            v.filterEnv.stage = EnvelopeStage::Release;
+        }
+    }
+}
+
+void VoiceEngine::killAllVoices()
+{
+    for (auto& v : voices)
+    {
+        v.active = false;
+        v.ampEnvA.stage = EnvelopeStage::Idle;
+    }
+}
+
+void VoiceEngine::resetVoices()
+{
+    for (auto& v : voices)
+    {
+        v.active = false;
+        v.ampEnvA = { EnvelopeStage::Idle, 0.0f };
+        v.filterEnv = { EnvelopeStage::Idle, 0.0f };
+        v.phaseA = 0.0;
+        v.phaseB = 0.0;
+        v.scanPosition = 0.0;
+        v.scanDirection = 1;
+        v.scanHeld = false;
+        v.jumpOffset = 0.0f;
+        v.evoLfoPhase = 0.0;
+        v.posLfoPhase = 0.0;
+    }
+}
+
+} // namespace vorzel

@@ -1,0 +1,144 @@
+#include "engine/voice/VoiceEngine.h"
+
+#include "engine/dsp/FilterCutoff.h"
+#include "engine/dsp/Lfo.h"
+#include "engine/voice/Modulation.h"
+
+#include <algorithm>
+
+namespace vorzel
+{
+
+void VoiceEngine::prepare (double newSampleRate)
+{
+    sampleRate = newSampleRate;
+    pitchLfoPhase = 0.0;
+    filterLfoPhase = 0.0;
+    settings.filterLfoValue = 0.0f;
+    clearState (globalFilter);
+    derivation.reset();
+    resetVoices();
+    for (auto& v : voices)
+        v.caches.designValid = false; // the filter coefficients were designed for the old rate
+}
+
+const Voice* VoiceEngine::firstActiveVoice() const noexcept
+{
+    for (const auto& v : voices)
+        if (v.active)
+            return &v;
+    return nullptr;
+}
+
+void VoiceEngine::updateGlobalCutoff() noexcept
+{
+    // Mean filter-envelope level of the sounding voices, as the previous block and this block's MIDI left them.
+    float sum = 0.0f;
+    int count = 0;
+    for (const auto& v : voices)
+    {
+        if (v.active)
+        {
+            sum += v.filterEnv.level;
+            ++count;
+        }
+    }
+    const float env = count > 0 ? sum / static_cast<float> (count) : 0.0f;
+
+    const auto& s = settings;
+    const float f = globalCutoff (cutoffOctaves (s.filterLFODep, s.filterLfoValue, s.filterEnvAmt, env), s.filterFreq);
+    setLowpass (globalFilter, f, std::max (s.filterQ, 0.1f), sampleRate);
+}
+
+void VoiceEngine::prepareVoiceBlocks() noexcept
+{
+    // A voice that neither glides nor follows its pitch envelope keeps one frequency for the whole block, so its
+    // phase increments are worked out once, with exactly the operations the per-sample path would do.
+    const auto& s = settings;
+    for (size_t i = 0; i < voices.size(); ++i)
+    {
+        auto& v = voices[i];
+        auto& b = voiceBlocks[i];
+        b.steadyPitch = v.active && ! isGliding (v, s.glide) && (s.pitchEnvAmt == 0.0f || v.pitchEnvDone);
+        if (! b.steadyPitch)
+            continue;
+
+        const PitchSettings pitch { v.caches.noteDetune.get (v.note, s.uniDetune), s.detuneFactor, s.pitchEnvAmt, s.glide };
+        const double w = voiceFrequency (v, s.pitchLfoMultiplier, pitch, s.dt);
+        b.incrementA = s.octaveSpreadA * w / sampleRate;
+        b.incrementB = s.octaveSpreadB * w / sampleRate;
+    }
+}
+
+void VoiceEngine::renderBlock (const VoiceEngineContext& context, const EngineParameters& params, float* left, float* right,
+                               int n)
+{
+    derivation.derive (settings, params, sampleRate);
+    settings.pitchLfoMultiplier =
+        advancePitchLfo (pitchLfoPhase, n, params[Param::pitchLFORate], params[Param::pitchLFO], sampleRate);
+    settings.filterLfoValue = advanceFilterLfo (filterLfoPhase, n, params[Param::posLFORate], sampleRate);
+    updateGlobalCutoff();
+
+    for (int k = 0; k < numCurvePoints; ++k)
+    {
+        curveA[static_cast<size_t> (k)] = context.curveA[static_cast<size_t> (k)].load (std::memory_order_relaxed);
+        curveB[static_cast<size_t> (k)] = context.curveB[static_cast<size_t> (k)].load (std::memory_order_relaxed);
+    }
+
+    // Each slot's lock is taken once for the whole block (slot A first; no other thread ever holds both), so a
+    // load swapping in a new table waits at most one block.
+    const auto& a = context.slots[0];
+    const auto& b = context.slots[1];
+    const juce::ScopedLock lockA (a.lock);
+    const juce::ScopedLock lockB (b.lock);
+    const auto viewOf = [this] (const WavetableSlot& slot)
+    {
+        SlotView view;
+        view.slot = &slot;
+        view.loaded = slot.loaded.load (std::memory_order_relaxed);
+        view.numFrames = slot.numFrames.load (std::memory_order_relaxed);
+        view.cycleSize = slot.cycleSize.load (std::memory_order_relaxed);
+        view.gritSteps = gritSteps (view.cycleSize, settings.gritFactor);
+        return view;
+    };
+    slotA = viewOf (a);
+    slotB = viewOf (b);
+
+    prepareVoiceBlocks();
+
+    const auto& s = settings;
+    for (int i = 0; i < n; ++i)
+    {
+        float busL = 0.0f;
+        float busR = 0.0f;
+        for (size_t v = 0; v < voices.size(); ++v)
+        {
+            auto& voice = voices[v];
+            if (! voice.active)
+                continue; // an inactive voice adds exactly 0
+            const auto out = renderVoice (voice, voiceBlocks[v]);
+            busL += out.left;
+            busR += out.right;
+        }
+
+        if (s.noiseLevel > 0.0f)
+        {
+            busL += (2.0f * random.uniform() - 1.0f) * s.noiseLevel * 0.25f;
+            busR += (2.0f * random.uniform() - 1.0f) * s.noiseLevel * 0.25f;
+        }
+
+        busL = softClip (busL);
+        busR = softClip (busR);
+
+        if (s.globalFilter)
+        {
+            busL = processLeft (globalFilter, busL);
+            busR = processRight (globalFilter, busR);
+        }
+
+        left[i] = busL;
+        right[i] = busR;
+    }
+}
+
+} // namespace vorzel

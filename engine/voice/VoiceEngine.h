@@ -1,0 +1,103 @@
+#pragma once
+
+#include "engine/Parameters.h"
+#include "engine/dsp/LowpassCascade.h"
+#include "engine/dsp/Random15.h"
+#include "engine/dsp/VoiceMath.h"
+#include "engine/voice/BlockSettings.h"
+#include "engine/voice/EngineParameters.h"
+#include "engine/voice/Voice.h"
+#include "engine/wavetable/WavetableSlot.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <atomic>
+
+namespace vorzel
+{
+
+using CurvePoints = std::array<std::atomic<float>, numCurvePoints>;
+
+/** What the voice engine reads but does not own: the two wavetable slots and the two evolution curves. */
+struct VoiceEngineContext
+{
+    const std::array<WavetableSlot, 2>& slots;
+    const CurvePoints& curveA;
+    const CurvePoints& curveB;
+};
+
+/** The 16 voices and everything that plays them: note handling, the per-block parameter derivation, the
+    block-rate pitch and filter LFOs, the 15-bit generator, the voice bus (sum, noise, soft clip) and the
+    global filter on it. Audio thread only; allocates nothing. */
+class VoiceEngine
+{
+public:
+    /** Sets the sample rate and starts from silence: voices, LFO phases and the global filter's state cleared. */
+    void prepare (double sampleRate);
+
+    //==============================================================================
+    // Notes, applied at the start of a block with that block's parameter values
+    void handleMidiMessage (const juce::MidiMessage& message, const EngineParameters& params);
+    void handleNoteOn (int note, int velocityByte, const EngineParameters& params);
+    void handleNoteOff (int note);
+    void killAllVoices();
+    int chooseVoice() const;
+    void startVoice (int voiceIndex, int note, int velocityByte, bool mono, double carriedPosition,
+                     const EngineParameters& params);
+    void resetVoices();
+
+    //==============================================================================
+    /** Renders n samples of the voice bus (the 16 voices summed, noise, soft clip, and the global filter when
+        per-voice filtering is off) into left and right, replacing their content. Advances the block-rate LFOs
+        and sets the global filter's cutoff first. Each slot's lock is held for the whole block. */
+    void renderBlock (const VoiceEngineContext& context, const EngineParameters& params, float* left, float* right, int n);
+
+    //==============================================================================
+    const Voice& getVoice (int index) const noexcept { return voices[static_cast<size_t> (index)]; }
+    /** The lowest-index sounding voice, or nullptr. */
+    const Voice* firstActiveVoice() const noexcept;
+    double getSampleRate() const noexcept { return sampleRate; }
+    double getPitchLfoPhase() const noexcept { return pitchLfoPhase; }
+    float getFilterLfoValue() const noexcept { return settings.filterLfoValue; }
+    const LowpassCascade& getGlobalFilter() const noexcept { return globalFilter; }
+
+private:
+    /** A slot as the voices see it during one block, read under the slot's lock. */
+    struct SlotView
+    {
+        const WavetableSlot* slot = nullptr;
+        bool loaded = false;
+        int numFrames = 0;
+        int cycleSize = 0;
+        int gritSteps = 6;
+    };
+
+    /** Per voice and block: the phase increments when the frequency cannot change within the block. */
+    struct VoiceBlockState
+    {
+        bool steadyPitch = false;
+        double incrementA = 0.0, incrementB = 0.0;
+    };
+
+    StereoSample renderVoice (Voice& voice, const VoiceBlockState& block);
+    StereoSample readOscillator (const SlotView& view, float framePos, double firstPhase, double secondPhase) const noexcept;
+    void updateGlobalCutoff() noexcept;
+    void prepareVoiceBlocks() noexcept;
+
+    std::array<Voice, numVoices> voices;
+    std::array<VoiceBlockState, numVoices> voiceBlocks {};
+    double sampleRate = 44100.0;
+    double lastNoteFrequency = 0.0;
+    double pitchLfoPhase = 0.0;
+    double filterLfoPhase = 0.0;
+    LowpassCascade globalFilter;
+    Random15 random;
+
+    BlockSettingsDerivation derivation;
+    BlockSettings settings;
+    std::array<float, numCurvePoints> curveA {}, curveB {};
+    SlotView slotA, slotB;
+};
+
+} // namespace vorzel

@@ -1,0 +1,153 @@
+#include "engine/dsp/Curve.h"
+#include "engine/dsp/FilterCutoff.h"
+#include "engine/dsp/Lfo.h"
+#include "engine/voice/Modulation.h"
+#include "engine/voice/VoiceEngine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorzel
+{
+
+StereoSample VoiceEngine::readOscillator (const SlotView& view, float framePos, double firstPhase,
+                                          double secondPhase) const noexcept
+{
+    if (! view.loaded)
+        return {};
+
+    const float fi = static_cast<float> (view.numFrames > 0 ? view.numFrames - 1 : 0) * framePos;
+    const auto frames = framePairAt (*view.slot, fi);
+    const float first =
+        crushWithSteps (readFramePair (*view.slot, frames, firstPhase, settings.interpolate), settings.crushSteps);
+    const float second =
+        crushWithSteps (readFramePair (*view.slot, frames, secondPhase, settings.interpolate), settings.crushSteps);
+    return stereoPair (first, second, settings.stereoWidth);
+}
+
+StereoSample VoiceEngine::renderVoice (Voice& v, const VoiceBlockState& block)
+{
+    const auto& s = settings;
+
+    // Envelopes; the voice ends once both amplitude envelopes are idle.
+    tickEnvelope (v.ampEnvA, s.ampEnvA);
+    tickEnvelope (v.ampEnvB, s.ampEnvB);
+    if (v.ampEnvA.stage == EnvelopeStage::Idle && v.ampEnvB.stage == EnvelopeStage::Idle)
+    {
+        v.active = false;
+        return {};
+    }
+
+    tickEnvelope (v.filterEnv, s.filterEnv);
+    tickPitchEnvelope (v, s.pitchEnvFactor);
+
+    // An LFO whose depth is 0 only moves its phase: its value could only ever be multiplied by 0.
+    float evoLfo = 0.0f;
+    float posLfo = 0.0f;
+    if (s.evoLFODepth != 0.0f)
+        evoLfo = advanceVoiceLfo (v.evoLfoPhase, s.evoLfoIncrement);
+    else
+        advanceVoiceLfoPhase (v.evoLfoPhase, s.evoLfoIncrement);
+    if (s.posLFODepth != 0.0f)
+        posLfo = advanceVoiceLfo (v.posLfoPhase, s.posLfoIncrement);
+    else
+        advanceVoiceLfoPhase (v.posLfoPhase, s.posLfoIncrement);
+
+    if (! v.scanHeld)
+        advanceScan (v, s.scanIncrement, s.scanStyle);
+
+    const float scan = static_cast<float> (v.scanPosition);
+    const float posA = std::clamp (curveValueOf (curveA, scan, s.steppedA) + s.evoLFODepth * evoLfo * 0.5f, 0.0f, 1.0f);
+    const float posB = std::clamp (curveValueOf (curveB, scan, s.steppedB) + s.evoLFODepth * evoLfo * 0.5f, 0.0f, 1.0f);
+
+    // Frequency and phase advance; a wrap of oscillator A may trigger a random jump.
+    double incrementA = block.incrementA;
+    double incrementB = block.incrementB;
+    if (! block.steadyPitch)
+    {
+        const PitchSettings pitch { v.caches.noteDetune.get (v.note, s.uniDetune), s.detuneFactor, s.pitchEnvAmt, s.glide };
+        const double w = voiceFrequency (v, s.pitchLfoMultiplier, pitch, s.dt);
+        incrementA = s.octaveSpreadA * w / sampleRate;
+        incrementB = s.octaveSpreadB * w / sampleRate;
+    }
+    v.phaseA = v.phaseA + incrementA;
+    v.phaseB = v.phaseB + incrementB;
+
+    if (v.phaseA >= 1.0)
+    {
+        v.phaseA = v.phaseA - 1.0;
+        if (s.jumpProb > 0.0f)
+        {
+            const float u1 = random.uniform();
+            if (s.jumpProb * 0.5f > u1)
+            {
+                const float u2 = random.uniform();
+                v.jumpOffset = u2 - posA;
+            }
+        }
+        if (v.phaseA >= 1.0)
+            v.phaseA = v.phaseA - std::floor (v.phaseA); // more than a whole cycle in one sample
+    }
+    if (v.phaseB >= 1.0)
+    {
+        v.phaseB = v.phaseB - 1.0;
+        if (v.phaseB >= 1.0)
+            v.phaseB = v.phaseB - std::floor (v.phaseB);
+    }
+
+    const float posLfoShift = s.posLFODepth * posLfo * 0.5f;
+    const float fA = wrap01 (posA + v.jumpOffset + v.velocityOffset + posLfoShift);
+    const float fB = wrap01 (posB + v.jumpOffset + v.velocityOffset + posLfoShift);
+
+    // Read phases: grit quantises them, the stored phases stay untouched.
+    double pA = v.phaseA;
+    double pB = v.phaseB;
+    if (s.grit > 0.0f)
+    {
+        pA = gritPhaseWithSteps (pA, slotA.gritSteps);
+        pB = gritPhaseWithSteps (pB, slotB.gritSteps);
+    }
+    pA = wrapPhase (pA);
+    pB = wrapPhase (pB);
+
+    double pBo = unitRemainder (static_cast<double> (s.stereoPhase) + pB);
+    if (pBo < 0.0)
+        pBo = pBo + 1.0;
+
+    const auto a = readOscillator (slotA, fA, pA, unitRemainder (static_cast<double> (s.stereoPhase) + pA));
+    const auto b = readOscillator (slotB, fB, pBo, pB);
+
+    // Ring modulation and A/B mix under the amplitude envelopes.
+    const OscillatorOutput oscA { a, slotA.loaded, static_cast<float> (pA), v.velocity * v.ampEnvA.level };
+    const OscillatorOutput oscB { b, slotB.loaded, static_cast<float> (pBo), v.velocity * v.ampEnvB.level };
+    StereoSample out = ringModAndMix (oscA, oscB, s.ringMod, s.oscMix);
+
+    if (s.filterPerVoice)
+    {
+        // The cutoff and the coefficients follow the filter envelope; while it holds still they are kept.
+        auto& c = v.caches;
+        const float octaves = cutoffOctaves (s.filterLFODep, s.filterLfoValue, s.filterEnvAmt, v.filterEnv.level);
+        if (! c.cutoffValid || octaves != c.cutoffOctaves || v.velocity != c.cutoffVelocity || s.filterFreq != c.cutoffFreq)
+        {
+            c.cutoff = voiceCutoff (octaves, v.velocity, s.filterFreq);
+            c.cutoffOctaves = octaves;
+            c.cutoffVelocity = v.velocity;
+            c.cutoffFreq = s.filterFreq;
+            c.cutoffValid = true;
+        }
+        const float q = std::max (s.filterQ, 0.1f);
+        if (! c.designValid || c.cutoff != c.designedCutoff || q != c.designedQ)
+        {
+            setLowpass (v.filter, c.cutoff, q, sampleRate);
+            c.designedCutoff = c.cutoff;
+            c.designedQ = q;
+            c.designValid = true;
+        }
+        out.left = processLeft (v.filter, out.left);
+        out.right = processRight (v.filter, out.right);
+    }
+
+    return out;
+}
+
+} // namespace vorzel

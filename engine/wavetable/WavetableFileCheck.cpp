@@ -1,0 +1,83 @@
+#include "engine/wavetable/WavetableFileCheck.h"
+
+#include <cstring>
+
+namespace vorzel
+{
+
+namespace
+{
+std::uint32_t readLittleEndian (const unsigned char* p) noexcept
+{
+    return static_cast<std::uint32_t> (p[0]) | (static_cast<std::uint32_t> (p[1]) << 8)
+           | (static_cast<std::uint32_t> (p[2]) << 16) | (static_cast<std::uint32_t> (p[3]) << 24);
+}
+
+std::uint32_t readBigEndian (const unsigned char* p) noexcept
+{
+    return (static_cast<std::uint32_t> (p[0]) << 24) | (static_cast<std::uint32_t> (p[1]) << 16)
+           | (static_cast<std::uint32_t> (p[2]) << 8) | static_cast<std::uint32_t> (p[3]);
+}
+
+bool hasTag (const unsigned char* p, const char* tag) noexcept
+{
+    return std::memcmp (p, tag, 4) == 0;
+}
+
+/** Whether tag is one of the null-terminated list of tags. */
+bool isOneOf (const unsigned char* tag, const char* const* tags) noexcept
+{
+    for (; *tags != nullptr; ++tags)
+        if (hasTag (tag, *tags))
+            return true;
+    return false;
+}
+
+/** Chunks from offset 12 on. Every chunk a reader takes into memory must fit in the file; an unknown chunk
+    (which readers skip) running past the end ends the walk, as nothing after it can be read. */
+bool chunksFit (const unsigned char* bytes, std::size_t size, bool bigEndian, const char* const* readTags) noexcept
+{
+    std::size_t offset = 12;
+    while (size - offset >= 8)
+    {
+        const auto* header = bytes + offset;
+        const std::uint64_t length = bigEndian ? readBigEndian (header + 4) : readLittleEndian (header + 4);
+        const std::uint64_t available = size - offset - 8;
+
+        if (length > available)
+            return ! isOneOf (header, readTags);
+
+        offset += 8 + static_cast<std::size_t> (length) + static_cast<std::size_t> (length & 1); // chunks are padded to even
+        if (offset >= size)
+            break;
+    }
+    return true;
+}
+
+// The chunks the framework's readers take into memory (or walk inside) by their declared size.
+constexpr const char* waveReadTags[] = { "fmt ", "ds64", "bext", "smpl", "inst", "INST", "cue ",
+                                         "axml", "iXML", "LIST", "acid", "Trkn", nullptr };
+constexpr const char* aiffReadTags[] = { "FVER", "COMM", "MARK", "COMT", "INST", "basc", "cate", nullptr };
+} // namespace
+
+bool chunkSizesFitFile (const void* data, std::size_t size) noexcept
+{
+    if (data == nullptr || size < 12)
+        return true;
+
+    const auto* bytes = static_cast<const unsigned char*> (data);
+    if ((hasTag (bytes, "RIFF") || hasTag (bytes, "RF64")) && hasTag (bytes + 8, "WAVE"))
+        return chunksFit (bytes, size, false, waveReadTags);
+    if (hasTag (bytes, "FORM") && (hasTag (bytes + 8, "AIFF") || hasTag (bytes + 8, "AIFC")))
+        return chunksFit (bytes, size, true, aiffReadTags);
+    return true;
+}
+
+bool claimFitsFile (std::int64_t claimedFrames, std::int64_t fileBytes, int bytesPerFrame) noexcept
+{
+    if (bytesPerFrame <= 0)
+        return true;
+    return claimedFrames >= 0 && claimedFrames <= fileBytes / bytesPerFrame;
+}
+
+} // namespace vorzel

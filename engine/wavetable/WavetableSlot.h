@@ -1,0 +1,64 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <vector>
+
+namespace vorzel
+{
+
+/** The cycle size a state or preset asks for when it names none. */
+constexpr int defaultCycleSize = 2048;
+
+/** The shortest frame the loader cuts: smaller requests are raised to it. */
+constexpr int minCycleSize = 16;
+
+/** One oscillator's wavetable: a channel of an audio file cut into frames of cycleSize samples.
+    `lock` guards every field; loaded, numFrames and cycleSize are also atomics so the renderer
+    may take a first look at them without the lock. */
+struct WavetableSlot
+{
+    std::vector<std::vector<float>> frames;
+    std::atomic<int> numFrames { 0 };
+    std::atomic<int> cycleSize { 0 };
+    std::atomic<bool> loaded { false };
+    juce::String fileName;
+    juce::String filePath;
+    juce::CriticalSection lock;
+};
+
+/** A finished table, built without any lock and then moved into a slot. */
+struct DecodedWavetable
+{
+    std::vector<std::vector<float>> frames;
+    int cycleSize = 0;
+};
+
+/** Rounds a sample to a multiple of 1/32767 and clamps it to [-1, 1]; NaN becomes 0. */
+float quantiseSample (float x) noexcept;
+
+/** Cuts numSamples of one channel into frames. Empty result when not even one frame fits. */
+DecodedWavetable cutIntoFrames (const float* samples, int numSamples, int requestedCycleSize);
+
+/** The two neighbouring frames that a fractional frame position fi crossfades, and the crossfade amount:
+    fi truncated toward zero and clamped to the table (a negative position pairs frames 0 and 1). */
+struct FramePair
+{
+    const float* frame0;
+    const float* frame1;
+    float t;
+};
+
+/** The frame pair at fi. The slot must hold frames; the caller holds the slot's lock. */
+FramePair framePairAt (const WavetableSlot& slot, float fi) noexcept;
+
+/** One sample of a frame pair at cycle phase p (0 <= p < 1): linear between the cycle's samples (the cycle
+    wraps to its first sample) or truncated, then crossfaded between the two frames. */
+float readFramePair (const WavetableSlot& slot, const FramePair& frames, double p, bool interpolate) noexcept;
+
+/** One wavetable sample at fractional frame position fi and cycle phase p (0 <= p < 1); 0 for an empty slot.
+    The caller holds the slot's lock. */
+float readSample (const WavetableSlot& slot, float fi, double p, bool interpolate) noexcept;
+
+} // namespace vorzel
