@@ -5,28 +5,42 @@
 namespace vorzel
 {
 
-/** A 32-point curve's value at scan position x (point k sits at k / 31): linear between points, or a
-    staircase that holds each point until the next one when stepped. Negative and NaN positions read the
-    first point. Points may be floats or atomic floats. */
-template <typename Points> float curveValueOf (const Points& points, float x, bool stepped) noexcept
+/** Where scan position x falls on a 32-point curve (point k sits at k / 31): the point below it, the one
+    above and the fraction between. Negative and NaN positions fall on the first point. */
+struct CurvePosition
 {
-    float t = 0.0f;
-    int i = 0;
-    if (x >= 0.0f)
+    explicit CurvePosition (float x) noexcept
     {
-        t = std::min (x, 1.0f) * 31.0f;
-        i = std::max (0, static_cast<int> (t));
+        if (x >= 0.0f)
+        {
+            t = std::min (x, 1.0f) * 31.0f;
+            i = std::max (0, static_cast<int> (t));
+        }
+        i = std::min (i, 31);
+        j = std::min (i + 1, 31);
     }
 
-    i = std::min (i, 31);
-    const int j = std::min (i + 1, 31);
-    const float pi = points[static_cast<size_t> (i)];
+    /** The curve's value here: linear between points, or a staircase that holds each point until the next one
+        when stepped. Points may be floats or atomic floats. */
+    template <typename Points>
+    float valueOf (const Points& points, bool stepped) const noexcept
+    {
+        const float pi = points[static_cast<size_t> (i)];
+        if (stepped)
+            return pi;
+        const float pj = points[static_cast<size_t> (j)];
+        return pi + (pj - pi) * (t - static_cast<float> (i));
+    }
 
-    if (stepped)
-        return pi;
+    float t = 0.0f;
+    int i = 0, j = 0;
+};
 
-    const float pj = points[static_cast<size_t> (j)];
-    return pi + (pj - pi) * (t - static_cast<float> (i));
+/** A 32-point curve's value at scan position x. */
+template <typename Points>
+float curveValueOf (const Points& points, float x, bool stepped) noexcept
+{
+    return CurvePosition (x).valueOf (points, stepped);
 }
 
 } // namespace vorzel

@@ -7,18 +7,7 @@
 namespace vorzel
 {
 
-void advanceVoiceLfoPhase (double& phase, double increment) noexcept
-{
-    phase = phase + increment;
-    if (phase > 1.0)
-        phase = phase - 1.0;
-}
 
-float advanceVoiceLfo (double& phase, double increment) noexcept
-{
-    advanceVoiceLfoPhase (phase, increment);
-    return static_cast<float> (std::sin (twoPi * phase));
-}
 
 float advanceVoiceLfo (double& phase, float rateHz, double sampleRate) noexcept
 {

@@ -1,17 +1,30 @@
 #pragma once
 
+#include "engine/dsp/MathConstants.h"
+
+#include <cmath>
+
 namespace vorzel
 {
 
+/** Only the phase step of advanceVoiceLfo, for an LFO whose value is multiplied by a depth of 0. */
+inline void advanceVoiceLfoPhase (double& phase, double increment) noexcept
+{
+    phase = phase + increment;
+    if (phase > 1.0)
+        phase = phase - 1.0;
+}
+
 /** A per-voice sine LFO: advances the phase by one sample's increment (rate / sample rate), wrapping once
     above 1 (a phase of exactly 1 stays), and returns sin(2 pi phase) in single precision. */
-float advanceVoiceLfo (double& phase, double increment) noexcept;
+inline float advanceVoiceLfo (double& phase, double increment) noexcept
+{
+    advanceVoiceLfoPhase (phase, increment);
+    return static_cast<float> (std::sin (twoPi * phase));
+}
 
 /** The same from a rate in Hz and the sample rate. */
 float advanceVoiceLfo (double& phase, float rateHz, double sampleRate) noexcept;
-
-/** Only the phase step of advanceVoiceLfo, for an LFO whose value is multiplied by a depth of 0. */
-void advanceVoiceLfoPhase (double& phase, double increment) noexcept;
 
 /** The block-rate pitch LFO: advances over n samples at half its rate and returns the block's frequency
     multiplier 2^(depth * value / 12). */

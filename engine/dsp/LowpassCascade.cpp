@@ -29,15 +29,6 @@ void designSection (BiquadSection& s, float f, float q, double sampleRate) noexc
     s.a2 = (1.0f - alpha) / a0;
 }
 
-inline float tick (const BiquadSection& s, float x, float& x1, float& x2, float& y1, float& y2) noexcept
-{
-    const float y = s.b0 * x + s.b1 * x1 + s.b2 * x2 - s.a1 * y1 - s.a2 * y2;
-    x2 = x1;
-    x1 = x;
-    y2 = y1;
-    y1 = y;
-    return y;
-}
 
 void clearSection (BiquadSection& s) noexcept
 {
@@ -52,21 +43,7 @@ void setLowpass (LowpassCascade& cascade, float f, float q, double sampleRate) n
     designSection (cascade.section2, f, q * 1.3066f, sampleRate);
 }
 
-float processLeft (LowpassCascade& c, float x) noexcept
-{
-    auto& a = c.section1;
-    auto& b = c.section2;
-    const float y = tick (a, x, a.x1L, a.x2L, a.y1L, a.y2L);
-    return tick (b, y, b.x1L, b.x2L, b.y1L, b.y2L);
-}
 
-float processRight (LowpassCascade& c, float x) noexcept
-{
-    auto& a = c.section1;
-    auto& b = c.section2;
-    const float y = tick (a, x, a.x1R, a.x2R, a.y1R, a.y2R);
-    return tick (b, y, b.x1R, b.x2R, b.y1R, b.y2R);
-}
 
 void clearState (LowpassCascade& cascade) noexcept
 {

@@ -9,122 +9,29 @@
 namespace vorzel
 {
 
-StereoSample stereoPair (float first, float second, float width) noexcept
-{
-    const float mid = (first + second) * 0.5f;
-    const float side = (first - second) * 0.5f * width;
-    return { mid + side, mid - side };
-}
 
-StereoSample ringModAndMix (const OscillatorOutput& a, const OscillatorOutput& b, float ring, float mix) noexcept
-{
-    const float dryL = mix * b.gain * b.sample.left + (1.0f - mix) * a.gain * a.sample.left;
-    const float dryR = mix * b.gain * b.sample.right + (1.0f - mix) * a.gain * a.sample.right;
 
-    float ringL = 0.0f;
-    float ringR = 0.0f;
-    if (ring > 0.0f)
-    {
-        // An empty slot is replaced by a plain sine as the ring operand.
-        const float sineA = a.loaded ? 0.0f : std::sin (twoPiF * a.sinePhase);
-        const float sineB = b.loaded ? 0.0f : std::sin (twoPiF * b.sinePhase);
-        ringL = (a.loaded ? a.sample.left : sineA) * (b.loaded ? b.sample.left : sineB);
-        ringR = (a.loaded ? a.sample.right : sineA) * (b.loaded ? b.sample.right : sineB);
-    }
-
-    const float ringGain = mix * b.gain + (1.0f - mix) * a.gain;
-    const float boost = 1.0f + 0.41419995f * ring; // full ring modulation is raised by sqrt 2
-    return { (dryL * (1.0f - ring) + ringL * ringGain * ring) * boost, (dryR * (1.0f - ring) + ringR * ringGain * ring) * boost };
-}
-
-float softClip (float x) noexcept
-{
-    return 0.3f * x / (std::abs (0.3f * x) + 1.0f);
-}
 
 int gritSteps (int cycleSize, float g) noexcept
 {
     return std::max (6, static_cast<int> (static_cast<float> (std::max (6, cycleSize)) * g));
 }
 
-double gritPhaseWithSteps (double phase, int steps) noexcept
-{
-    const double x = steps * phase;
-    // floor of a non-negative value below 2^52 is its truncation, which the conversion does without a call
-    const double whole =
-        (x >= 0.0 && x < 4503599627370496.0) ? static_cast<double> (static_cast<std::int64_t> (x)) : std::floor (x);
-    return whole / steps;
-}
 
 double gritPhase (double phase, int cycleSize, float g) noexcept
 {
     return gritPhaseWithSteps (phase, gritSteps (cycleSize, g));
 }
 
-double wrapPhase (double phase) noexcept
-{
-    while (phase < 0.0)
-        phase += 1.0;
-    while (phase >= 1.0)
-        phase -= 1.0;
-    return phase;
-}
 
-double unitRemainder (double x) noexcept
-{
-    // The usual cases without a library call: [0, 1) is itself, [1, 2) loses exactly one.
-    if (x >= 0.0 && x < 1.0)
-        return x;
-    if (x >= 1.0 && x < 2.0)
-        return x - 1.0;
-    return std::fmod (x, 1.0);
-}
 
-float wrap01 (float x) noexcept
-{
-    float r;
-    if (x >= 0.0f && x < 1.0f)
-        r = x;
-    else if (std::abs (x) < 8388608.0f)
-    {
-        // Below 2^23 the fractional part is exact: x minus its truncation, zero keeping the sign of x as fmod does.
-        r = x - static_cast<float> (static_cast<std::int32_t> (x));
-        if (r == 0.0f)
-            r = std::copysign (0.0f, x);
-    }
-    else
-        r = std::fmod (x, 1.0f);
 
-    if (r < 0.0f)
-        r = r + 1.0f;
-    return r;
-}
-
-float roundHalfAway (float x) noexcept
-{
-    if (! (std::abs (x) < 4194304.0f))
-        return std::round (x); // 2^22 and beyond (and NaN): the library's answer
-
-    float whole = static_cast<float> (static_cast<std::int32_t> (x)); // truncated toward zero
-    const float fraction = x - whole;                                 // exact
-    if (fraction >= 0.5f)
-        whole += 1.0f;
-    else if (fraction <= -0.5f)
-        whole -= 1.0f;
-    return whole == 0.0f ? std::copysign (0.0f, x) : whole;
-}
 
 float crushSteps (float bits) noexcept
 {
     return bits >= 15.9f ? 0.0f : std::pow (2.0f, bits) - 1.0f;
 }
 
-float crushWithSteps (float x, float steps) noexcept
-{
-    if (steps == 0.0f)
-        return x; // 16 bits, the default, is off
-    return roundHalfAway (x * steps) / steps;
-}
 
 float crushSample (float x, float bits) noexcept
 {

@@ -11,18 +11,6 @@ float pitchEnvelopeFactor (float pitchEnvDecay, float dt) noexcept
     return std::exp (-5.0f * dt / std::max (pitchEnvDecay, 0.001f));
 }
 
-void tickPitchEnvelope (Voice& voice, float factor) noexcept
-{
-    if (voice.pitchEnvDone)
-        return;
-
-    voice.pitchEnvLevel = voice.pitchEnvLevel * factor;
-    if (voice.pitchEnvLevel < 0.0001f)
-    {
-        voice.pitchEnvLevel = 0.0f;
-        voice.pitchEnvDone = true;
-    }
-}
 
 double pitchEnvelopeMultiplier (const Voice& voice, float pitchEnvAmt) noexcept
 {

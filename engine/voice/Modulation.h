@@ -9,7 +9,18 @@ namespace vorzel
 float pitchEnvelopeFactor (float pitchEnvDecay, float dt) noexcept;
 
 /** Advances the one-shot pitch envelope by one sample (no-op once done). */
-void tickPitchEnvelope (Voice& voice, float factor) noexcept;
+inline void tickPitchEnvelope (Voice& voice, float factor) noexcept
+{
+    if (voice.pitchEnvDone)
+        return;
+
+    voice.pitchEnvLevel = voice.pitchEnvLevel * factor;
+    if (voice.pitchEnvLevel < 0.0001f)
+    {
+        voice.pitchEnvLevel = 0.0f;
+        voice.pitchEnvDone = true;
+    }
+}
 
 /** The pitch-envelope frequency factor for the voice's current level. */
 double pitchEnvelopeMultiplier (const Voice& voice, float pitchEnvAmt) noexcept;

@@ -22,7 +22,57 @@ double scanIncrement (float evoTime, double sampleRate) noexcept;
 ScanStyle scanStyleOf (float scanStyle) noexcept;
 
 /** Advances the evolution scan of a voice by one sample (the caller skips held scans). */
-void advanceScan (Voice& voice, double increment, ScanStyle style) noexcept;
+inline void advanceScan (Voice& v, double inc, ScanStyle style) noexcept
+{
+    double& pos = v.scanPosition;
+
+    switch (style)
+    {
+        case ScanStyle::forward:
+            pos = pos + inc;
+            if (pos >= 1.0)
+                pos = pos - 1.0;
+            break;
+
+        case ScanStyle::forwardStay:
+            pos = pos + inc;
+            if (pos >= 1.0)
+            {
+                pos = 1.0;
+                v.scanHeld = true;
+            }
+            break;
+
+        case ScanStyle::backAndForth:
+            pos = pos + v.scanDirection * inc;
+            if (pos >= 1.0)
+            {
+                pos = 1.0;
+                v.scanDirection = -1;
+            }
+            else if (pos <= 0.0)
+            {
+                pos = 0.0;
+                v.scanDirection = 1;
+            }
+            break;
+
+        case ScanStyle::backwardStay:
+            pos = pos - inc;
+            if (pos <= 0.0)
+            {
+                pos = 0.0;
+                v.scanHeld = true;
+            }
+            break;
+
+        case ScanStyle::backward:
+            pos = pos - inc;
+            if (pos <= 0.0)
+                pos = pos + 1.0;
+            break;
+    }
+}
 
 /** The same from the controls' values. */
 void advanceScan (Voice& voice, float evoTime, float scanStyle, double sampleRate) noexcept;

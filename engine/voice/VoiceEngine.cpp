@@ -105,40 +105,7 @@ void VoiceEngine::renderBlock (const VoiceEngineContext& context, const EnginePa
     slotB = viewOf (b);
 
     prepareVoiceBlocks();
-
-    const auto& s = settings;
-    for (int i = 0; i < n; ++i)
-    {
-        float busL = 0.0f;
-        float busR = 0.0f;
-        for (size_t v = 0; v < voices.size(); ++v)
-        {
-            auto& voice = voices[v];
-            if (! voice.active)
-                continue; // an inactive voice adds exactly 0
-            const auto out = renderVoice (voice, voiceBlocks[v]);
-            busL += out.left;
-            busR += out.right;
-        }
-
-        if (s.noiseLevel > 0.0f)
-        {
-            busL += (2.0f * random.uniform() - 1.0f) * s.noiseLevel * 0.25f;
-            busR += (2.0f * random.uniform() - 1.0f) * s.noiseLevel * 0.25f;
-        }
-
-        busL = softClip (busL);
-        busR = softClip (busR);
-
-        if (s.globalFilter)
-        {
-            busL = processLeft (globalFilter, busL);
-            busR = processRight (globalFilter, busR);
-        }
-
-        left[i] = busL;
-        right[i] = busR;
-    }
+    renderSamples (left, right, n);
 }
 
 } // namespace vorzel

@@ -80,7 +80,8 @@ private:
         double incrementA = 0.0, incrementB = 0.0;
     };
 
-    StereoSample renderVoice (Voice& voice, const VoiceBlockState& block);
+    void renderSamples (float* left, float* right, int n) noexcept;
+    StereoSample renderVoice (Voice& voice, const VoiceBlockState& block) noexcept;
     StereoSample readOscillator (const SlotView& view, float framePos, double firstPhase, double secondPhase) const noexcept;
     void updateGlobalCutoff() noexcept;
     void prepareVoiceBlocks() noexcept;

@@ -20,12 +20,15 @@ StereoSample VoiceEngine::readOscillator (const SlotView& view, float framePos, 
     const auto frames = framePairAt (*view.slot, fi);
     const float first =
         crushWithSteps (readFramePair (*view.slot, frames, firstPhase, settings.interpolate), settings.crushSteps);
+    // Without a stereo phase offset both reads are the same read.
     const float second =
-        crushWithSteps (readFramePair (*view.slot, frames, secondPhase, settings.interpolate), settings.crushSteps);
+        secondPhase == firstPhase
+            ? first
+            : crushWithSteps (readFramePair (*view.slot, frames, secondPhase, settings.interpolate), settings.crushSteps);
     return stereoPair (first, second, settings.stereoWidth);
 }
 
-StereoSample VoiceEngine::renderVoice (Voice& v, const VoiceBlockState& block)
+StereoSample VoiceEngine::renderVoice (Voice& v, const VoiceBlockState& block) noexcept
 {
     const auto& s = settings;
 
@@ -56,9 +59,10 @@ StereoSample VoiceEngine::renderVoice (Voice& v, const VoiceBlockState& block)
     if (! v.scanHeld)
         advanceScan (v, s.scanIncrement, s.scanStyle);
 
-    const float scan = static_cast<float> (v.scanPosition);
-    const float posA = std::clamp (curveValueOf (curveA, scan, s.steppedA) + s.evoLFODepth * evoLfo * 0.5f, 0.0f, 1.0f);
-    const float posB = std::clamp (curveValueOf (curveB, scan, s.steppedB) + s.evoLFODepth * evoLfo * 0.5f, 0.0f, 1.0f);
+    const CurvePosition at (static_cast<float> (v.scanPosition));
+    const float evoShift = s.evoLFODepth * evoLfo * 0.5f;
+    const float posA = std::clamp (at.valueOf (curveA, s.steppedA) + evoShift, 0.0f, 1.0f);
+    const float posB = std::clamp (at.valueOf (curveB, s.steppedB) + evoShift, 0.0f, 1.0f);
 
     // Frequency and phase advance; a wrap of oscillator A may trigger a random jump.
     double incrementA = block.incrementA;
@@ -148,6 +152,43 @@ StereoSample VoiceEngine::renderVoice (Voice& v, const VoiceBlockState& block)
     }
 
     return out;
+}
+
+void VoiceEngine::renderSamples (float* left, float* right, int n) noexcept
+{
+    const auto& s = settings;
+    for (int i = 0; i < n; ++i)
+    {
+        float busL = 0.0f;
+        float busR = 0.0f;
+        for (size_t v = 0; v < voices.size(); ++v)
+        {
+            auto& voice = voices[v];
+            if (! voice.active)
+                continue; // an inactive voice adds exactly 0
+            const auto out = renderVoice (voice, voiceBlocks[v]);
+            busL += out.left;
+            busR += out.right;
+        }
+
+        if (s.noiseLevel > 0.0f)
+        {
+            busL += (2.0f * random.uniform() - 1.0f) * s.noiseLevel * 0.25f;
+            busR += (2.0f * random.uniform() - 1.0f) * s.noiseLevel * 0.25f;
+        }
+
+        busL = softClip (busL);
+        busR = softClip (busR);
+
+        if (s.globalFilter)
+        {
+            busL = processLeft (globalFilter, busL);
+            busR = processRight (globalFilter, busR);
+        }
+
+        left[i] = busL;
+        right[i] = busR;
+    }
 }
 
 } // namespace vorzel

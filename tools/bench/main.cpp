@@ -12,19 +12,21 @@ namespace
 {
 using namespace vorzel::bench;
 
-constexpr const char* usage = "Usage: vorzel-bench [--seconds S] [--repeats R]\n"
+constexpr const char* usage = "Usage: vorzel-bench [--seconds S] [--repeats R] [--only VOICES-PATCH]\n"
                               "\n"
                               "Renders held notes through the engine at 48000 Hz in blocks of 512 and prints, per\n"
                               "scenario (1 and 16 voices, default and heavy patch), the realtime factor (seconds of\n"
                               "audio per second of CPU) and the CPU nanoseconds per voice-sample.\n"
                               "\n"
                               "  --seconds S   seconds of audio per run (default 20)\n"
-                              "  --repeats R   runs per scenario; the median is shown (default 3)\n";
+                              "  --repeats R   runs per scenario; the median is shown (default 3)\n"
+                              "  --only V-P    one scenario, e.g. 16-heavy or 1-default (for profiling)\n";
 
 struct BenchOptions
 {
     double seconds = 20.0;
     int repeats = 3;
+    juce::String only; // "16-heavy": one scenario; empty: all
 };
 
 bool parseOptions (int argc, char** argv, BenchOptions& options)
@@ -47,6 +49,16 @@ bool parseOptions (int argc, char** argv, BenchOptions& options)
             if (! repeats.has_value() || *repeats < 1 || *repeats > 100)
                 return false;
             options.repeats = static_cast<int> (*repeats);
+            ++i;
+        }
+        else if (argument == "--only")
+        {
+            const auto scenarios = benchScenarios();
+            const bool known = std::any_of (scenarios.begin(), scenarios.end(), [&value] (const Scenario& s)
+                                            { return value == juce::String (s.voices) + "-" + s.patchName; });
+            if (! known)
+                return false;
+            options.only = value;
             ++i;
         }
         else
@@ -100,6 +112,9 @@ int main (int argc, char** argv)
 
     for (const auto& scenario : benchScenarios())
     {
+        if (options.only.isNotEmpty() && options.only != juce::String (scenario.voices) + "-" + scenario.patchName)
+            continue;
+
         std::vector<Measurement> runs;
         for (int r = 0; r < options.repeats; ++r)
         {
