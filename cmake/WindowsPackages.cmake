@@ -1,0 +1,48 @@
+# What the Windows build ships, in the build folder:
+#   Vorzel-<version>-windows-x86_64-setup.exe   the installer (NSIS, packaging/windows/installer.nsi)
+#   Vorzel-<version>-windows-x86_64.zip         Vorzel.exe and the Vorzel.vst3 bundle side by side, to unzip anywhere
+# The installer is made with makensis from Debian's nsis package and carries the app's icon, the one the framework
+# made from the PNGs of cmake/Icons.cmake for Vorzel.exe.
+
+find_program(VORZEL_MAKENSIS makensis REQUIRED)
+get_target_property(VORZEL_WINDOWS_ICON Vorzel JUCE_ICON_FILE)
+if(NOT VORZEL_WINDOWS_ICON)
+    message(FATAL_ERROR "the framework made no .ico for Vorzel (ICON_BIG)")
+endif()
+
+set(VORZEL_WINDOWS_PACKAGE_NAME Vorzel-${PROJECT_VERSION}-windows-x86_64)
+set(VORZEL_WINDOWS_INSTALLER ${CMAKE_BINARY_DIR}/${VORZEL_WINDOWS_PACKAGE_NAME}-setup.exe)
+set(VORZEL_WINDOWS_ZIP ${CMAKE_BINARY_DIR}/${VORZEL_WINDOWS_PACKAGE_NAME}.zip)
+set(VORZEL_WINDOWS_VST3_BUNDLE ${CMAKE_BINARY_DIR}/Vorzel_artefacts/$<CONFIG>/VST3/Vorzel.vst3)
+set(VORZEL_INSTALLER_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/installer.nsi)
+
+# -WX: any warning of makensis fails the build.
+add_custom_command(OUTPUT ${VORZEL_WINDOWS_INSTALLER}
+    COMMAND ${VORZEL_MAKENSIS} -V2 -WX
+            -DVERSION=${PROJECT_VERSION}
+            -DAPP_EXE=$<TARGET_FILE:Vorzel_Standalone>
+            -DVST3_BUNDLE=${VORZEL_WINDOWS_VST3_BUNDLE}
+            -DICON=${VORZEL_WINDOWS_ICON}
+            -DLICENSE_FILE=${CMAKE_CURRENT_SOURCE_DIR}/LICENSE
+            -DOUTFILE=${VORZEL_WINDOWS_INSTALLER}
+            ${VORZEL_INSTALLER_SCRIPT}
+    DEPENDS ${VORZEL_INSTALLER_SCRIPT} ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE ${VORZEL_WINDOWS_ICON}
+            Vorzel_Standalone Vorzel_VST3
+    COMMENT "Making the installer ${VORZEL_WINDOWS_PACKAGE_NAME}-setup.exe"
+    VERBATIM)
+
+set(VORZEL_WINDOWS_ZIP_STAGING ${CMAKE_BINARY_DIR}/zip-staging)
+add_custom_command(OUTPUT ${VORZEL_WINDOWS_ZIP}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${VORZEL_WINDOWS_ZIP_STAGING}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${VORZEL_WINDOWS_ZIP_STAGING}/Vorzel.vst3
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Vorzel_Standalone> ${VORZEL_WINDOWS_ZIP_STAGING}/
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${VORZEL_WINDOWS_VST3_BUNDLE} ${VORZEL_WINDOWS_ZIP_STAGING}/Vorzel.vst3
+    COMMAND ${CMAKE_COMMAND} -E chdir ${VORZEL_WINDOWS_ZIP_STAGING}
+            ${CMAKE_COMMAND} -E tar cf ${VORZEL_WINDOWS_ZIP} --format=zip Vorzel.exe Vorzel.vst3
+    DEPENDS Vorzel_Standalone Vorzel_VST3
+    COMMENT "Packing ${VORZEL_WINDOWS_PACKAGE_NAME}.zip"
+    VERBATIM)
+
+# The Windows product: the app, the VST3 and the two packages holding them.
+add_custom_target(vorzel_windows ALL DEPENDS ${VORZEL_WINDOWS_INSTALLER} ${VORZEL_WINDOWS_ZIP})
+add_dependencies(vorzel_windows Vorzel_Standalone Vorzel_VST3)
