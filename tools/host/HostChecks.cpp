@@ -129,10 +129,9 @@ void HostChecks::checkDescription()
 {
     const auto& d = plugin.getDescription();
     CheckReport::note ("scan: name \"" + d.name + "\", manufacturer \"" + d.manufacturerName + "\", version \"" + d.version
-                       + "\", category \"" + d.category
-                       + "\", instrument " + (d.isInstrument ? "yes" : "no") + ", inputs " + juce::String (d.numInputChannels)
-                       + ", outputs " + juce::String (d.numOutputChannels) + ", format " + d.pluginFormatName + ", id "
-                       + d.fileOrIdentifier);
+                       + "\", category \"" + d.category + "\", instrument " + (d.isInstrument ? "yes" : "no") + ", inputs "
+                       + juce::String (d.numInputChannels) + ", outputs " + juce::String (d.numOutputChannels) + ", format "
+                       + d.pluginFormatName + ", id " + d.fileOrIdentifier);
     report.expect (d.name == expected.name, "the scan names the plug-in \"" + expected.name + "\"");
     report.expect (d.manufacturerName == expected.manufacturer,
                    "the scan names the manufacturer \"" + expected.manufacturer + "\"");

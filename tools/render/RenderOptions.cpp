@@ -5,7 +5,7 @@
 #include <functional>
 
 #ifndef VORZEL_VERSION_STRING
-    #error "VORZEL_VERSION_STRING must be defined by the build (the project's version)"
+#error "VORZEL_VERSION_STRING must be defined by the build (the project's version)"
 #endif
 
 namespace vorzel::render
