@@ -1,7 +1,8 @@
 # The Debian package vorzel_<version>_<arch>.deb, made by CPack from the install rules (cmake/Install.cmake):
 #   cpack --config <build>/CPackConfig.cmake -B <output folder>     (scripts/package.sh does it all)
-# Its dependencies are worked out from the binaries by dpkg-shlibdeps, plus the X11 libraries the framework
-# opens at run time (dlopen), which no linker records.
+# Its dependencies are worked out from the binaries by dpkg-shlibdeps, plus the libraries the framework opens at
+# run time by name (dlopen), which no linker records: the X11 libraries its windows need, and JACK's client
+# library, recommended only, since the app and the plug-ins run without JACK.
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vorzel)
@@ -28,6 +29,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libx11-6, libxext6, libxcursor1, libxinerama1, libxrandr2, libxrender1, libxss1")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libjack-jackd2-0 | libjack0")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "jackd2")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)

@@ -1,14 +1,10 @@
 # What the Windows build ships, in the build folder:
 #   Vorzel-<version>-windows-x86_64-setup.exe   the installer (NSIS, packaging/windows/installer.nsi)
 #   Vorzel-<version>-windows-x86_64.zip         Vorzel.exe and the Vorzel.vst3 bundle side by side, to unzip anywhere
-# The installer is made with makensis from Debian's nsis package and carries the app's icon, the one the framework
-# made from the PNGs of cmake/Icons.cmake for Vorzel.exe.
+# The installer is made with makensis from Debian's nsis package and carries the app's icon (cmake/WindowsIcon.cmake).
 
+include(${CMAKE_CURRENT_LIST_DIR}/WindowsIcon.cmake)
 find_program(VORZEL_MAKENSIS makensis REQUIRED)
-get_target_property(VORZEL_WINDOWS_ICON Vorzel JUCE_ICON_FILE)
-if(NOT VORZEL_WINDOWS_ICON)
-    message(FATAL_ERROR "the framework made no .ico for Vorzel (ICON_BIG)")
-endif()
 
 set(VORZEL_WINDOWS_PACKAGE_NAME Vorzel-${PROJECT_VERSION}-windows-x86_64)
 set(VORZEL_WINDOWS_INSTALLER ${CMAKE_BINARY_DIR}/${VORZEL_WINDOWS_PACKAGE_NAME}-setup.exe)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Debian package end to end. Builds vorzel_<version>_<arch>.deb with CPack from the build folder and checks its
-# control fields (dependencies found by dpkg-shlibdeps cover every library the binaries link or open) and its exact
+# control fields (the dependencies, found by dpkg-shlibdeps, cover every library the binaries link or open) and its exact
 # file list; installs it on this machine with `apt-get install ./vorzel_*.deb`, so its declared dependencies
 # resolve; then, as a user would: lv2ls lists our URI, the installed LV2 passes the metadata checks and plays notes
 # in jalv on a dummy JACK server, a host loads the installed VST3, the app from the PATH opens its window,
@@ -171,16 +171,17 @@ for f in "${expected_files[@]}"; do [ -e "/$f" ] || missing="$missing /$f"; done
 check "every file is on disk${missing:+; missing:$missing}" [ -z "$missing" ]
 
 echo "--- libraries the binaries link or open by name"
-{
-    for elf in "${elves[@]}"; do
-        readelf -d "$elf" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'
-        strings -a "$elf" | grep -E '^lib[A-Za-z0-9_+-]+\.so\.[0-9]+$' || true
-    done
-} | sort -u >"$work/sonames.txt"
-# The package names, without versions and alternatives' separators.
-depends="$(field Depends)"
-echo "Depends: $depends"
-tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/:.*//; s/ //g' | grep -v '^$' | sort -u >"$work/depends.txt"
+# Linked libraries (NEEDED) must be in Depends; libraries opened by name at run time in Depends or Recommends.
+for elf in "${elves[@]}"; do readelf -d "$elf" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'; done | sort -u >"$work/linked.txt"
+for elf in "${elves[@]}"; do strings -a "$elf" | grep -E '^lib[A-Za-z0-9_+-]+\.so\.[0-9]+$' || true; done | sort -u \
+    | comm -23 - "$work/linked.txt" >"$work/opened.txt"
+relation_packages() { # the package names in a relation field, without versions and with every alternative
+    tr ',|' '\n\n' <<<"$(field "$1")" | sed 's/(.*)//; s/:.*//; s/ //g' | grep -v '^$' | sort -u
+}
+echo "Depends: $(field Depends)"
+echo "Recommends: $(field Recommends)"
+relation_packages Depends >"$work/depends.txt"
+relation_packages Recommends | sort -u - "$work/depends.txt" >"$work/depends-or-recommends.txt"
 # The package that owns a library file; dpkg may know it under /lib or /usr/lib (merged /usr).
 owner_of() {
     local p candidate owner
@@ -191,11 +192,17 @@ owner_of() {
         done
     done
 }
-while read -r soname; do
-    path="$(ldconfig -p | awk -v s="$soname" '$1 == s && /x86-64/ { print $NF; exit }')"
-    owner="$([ -n "$path" ] && owner_of "$path" || true)"
-    check "$soname (${owner:-no package on this machine}) is covered by Depends" grep -qx "${owner:-none}" "$work/depends.txt"
-done <"$work/sonames.txt"
+ldconfig -p >"$work/ldconfig.txt"
+check_covered() { # check_covered <soname list> <package list> <field names>
+    local soname path owner
+    while read -r soname; do
+        path="$(awk -v s="$soname" '$1 == s && /x86-64/ { print $NF; exit }' "$work/ldconfig.txt")"
+        owner="$([ -n "$path" ] && owner_of "$path" || true)"
+        check "$soname (${owner:-no package on this machine}) is in $3" grep -qx "${owner:-none}" "$2"
+    done <"$1"
+}
+check_covered "$work/linked.txt" "$work/depends.txt" "Depends"
+check_covered "$work/opened.txt" "$work/depends-or-recommends.txt" "Depends or Recommends"
 
 # --- the installed LV2 --------------------------------------------------------------------------------------
 echo "--- LV2 in $system_lv2"
