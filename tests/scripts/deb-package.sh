@@ -10,12 +10,14 @@
 #
 # Needs root (or passwordless sudo), as it installs into the system. Refuses to run when vorzel is installed already.
 # Usage: deb-package.sh <build folder> <version> <LV2 URI> <vorzel-host-fixture> <vorzel-host-check>
+#                       <factory library folder: its files must be in /usr/share/vorzel; it need not exist>
 set -euo pipefail
 build="$(cd "$1" && pwd)"
 version="$2"
 uri="$3"
 fixture="$4"
 host_check="$5"
+factory_library="$6"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 package=vorzel
@@ -134,18 +136,29 @@ expected_files=(
 for size in 16 22 24 32 48 64 128 256 512; do
     expected_files+=("usr/share/icons/hicolor/${size}x${size}/apps/vorzel.png")
 done
+if [ -d "$factory_library" ]; then
+    while IFS= read -r f; do expected_files+=("usr/share/vorzel/$f"); done < <(cd "$factory_library" && find . -type f | sed 's|^\./||')
+fi
 printf '%s\n' "${expected_files[@]}" | sort >"$work/expected-files.txt"
-# dpkg-deb --contents: "mode owner/group size date time ./path"
-dpkg-deb --contents "$deb" | awk '{ print $1, $2, substr($6, 3) }' >"$work/contents.txt"
-awk '$1 !~ /^d/ { print $3 }' "$work/contents.txt" | sort >"$work/files.txt"
+# The package's entries, one a line: mode<TAB>owner/group<TAB>path (without "./"; paths may hold spaces).
+dpkg-deb --fsys-tarfile "$deb" | python3 -c '
+import stat, sys, tarfile
+with tarfile.open(fileobj=sys.stdin.buffer, mode="r|") as archive:
+    for entry in archive:
+        kind = stat.S_IFDIR if entry.isdir() else stat.S_IFREG if entry.isfile() else stat.S_IFLNK
+        path = entry.name[2:] if entry.name.startswith("./") else entry.name
+        if path.strip("/"):
+            print(stat.filemode(kind | entry.mode), entry.uname + "/" + entry.gname, path.rstrip("/"), sep="\t")
+' >"$work/contents.txt"
+awk -F '\t' '$1 !~ /^d/ { print $3 }' "$work/contents.txt" | sort >"$work/files.txt"
 if diff -u "$work/expected-files.txt" "$work/files.txt" >"$work/files.diff"; then
     check "the package holds exactly the expected ${#expected_files[@]} files" true
 else
     check "the package holds exactly the expected files (- missing, + unexpected)" false
     sed 's/^/  /' "$work/files.diff"
 fi
-check "every entry belongs to root/root" [ -z "$(awk '$2 != "root/root"' "$work/contents.txt")" ]
-bad_modes="$(awk '$1 !~ /^d/ { exe = ($3 ~ /^usr\/bin\// || $3 ~ /\.so$/); want = exe ? "-rwxr-xr-x" : "-rw-r--r--"
+check "every entry belongs to root/root" [ -z "$(awk -F '\t' '$2 != "root/root"' "$work/contents.txt")" ]
+bad_modes="$(awk -F '\t' '$1 !~ /^d/ { exe = ($3 ~ /^usr\/bin\// || $3 ~ /\.so$/); want = exe ? "-rwxr-xr-x" : "-rw-r--r--"
                                if ($1 != want) print $3 " is " $1 }
                   $1 ~ /^d/ && $1 != "drwxr-xr-x" { print $3 " is " $1 }' "$work/contents.txt")"
 check "programs and plug-in modules are 755, everything else 644, folders 755${bad_modes:+: $bad_modes}" [ -z "$bad_modes" ]
@@ -153,7 +166,7 @@ check "programs and plug-in modules are 755, everything else 644, folders 755${b
 # --- install --------------------------------------------------------------------------------------------------
 echo "--- apt-get install ./$(basename "$deb")"
 # What exists before, to tell afterwards what the package added and whether its removal takes all of it again.
-awk '{ print "/" $3 }' "$work/contents.txt" | sed 's|/$||' | sort -u >"$work/paths.txt"
+awk -F '\t' '{ print "/" $3 }' "$work/contents.txt" | sort -u >"$work/paths.txt"
 while read -r p; do [ -e "$p" ] && echo "$p"; done <"$work/paths.txt" >"$work/paths-before.txt" || true
 dpkg-query -W -f='${binary:Package}\n' | sed 's/:.*//' | sort -u >"$work/packages-before.txt"
 installed=1
