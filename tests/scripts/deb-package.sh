@@ -55,7 +55,7 @@ remove_package() {
     # Dependencies this install brought in (and nothing installed since by hand) go again too.
     local auto=() p
     for p in "${new_packages[@]}"; do
-        [ "$p" != "$package" ] && apt-mark showauto "$p" | grep -qx "$p" && auto+=("$p")
+        if [ "$p" != "$package" ] && apt-mark showauto "$p" | grep -qx "$p"; then auto+=("$p"); fi
     done
     if [ ${#auto[@]} -gt 0 ]; then
         echo "removing the dependencies the install brought in: ${auto[*]}"
@@ -110,12 +110,13 @@ check "Description has a synopsis and a long text ($description_lines lines)" [ 
 check "the synopsis is shorter than 80 characters" [ "$(field Description | head -n 1 | wc -c)" -le 80 ]
 
 dpkg-deb --extract "$deb" "$work/root"
-# Every ELF file of the package, and the shared libraries it needs: linked (NEEDED) or opened at run time by name.
+# Every ELF file of the package (its libraries are checked once it is installed), stripped as Debian ships them.
 mapfile -t elves < <(find "$work/root" -type f -exec sh -c 'file -b "$1" | grep -q "^ELF"' _ {} \; -print | sort)
 check "the package holds ELF files (${#elves[@]})" [ ${#elves[@]} -ge 4 ]
 for elf in "${elves[@]}"; do
     check "stripped: ${elf#"$work/root"}" sh -c 'file -b "$1" | grep -q ", stripped"' _ "$elf"
 done
+
 # --- file list ------------------------------------------------------------------------------------------------
 echo "--- file list"
 expected_files=(
