@@ -5,6 +5,19 @@
 
 include(${CMAKE_CURRENT_LIST_DIR}/WindowsIcon.cmake)
 find_program(VORZEL_MAKENSIS makensis REQUIRED)
+# ImageMagick (Debian's imagemagick; its own name first, as `convert` may be another program earlier on the PATH).
+find_program(VORZEL_IMAGEMAGICK NAMES convert-im6.q16 convert REQUIRED)
+
+# The picture beside the installer's welcome and finish pages, 164 x 314 as NSIS wants it: the icon and the name
+# on the editor's dark violet.
+set(VORZEL_INSTALLER_SIDE_BITMAP ${VORZEL_ICON_DIR}/installer-side.bmp)
+add_custom_command(OUTPUT ${VORZEL_INSTALLER_SIDE_BITMAP}
+    COMMAND ${VORZEL_IMAGEMAGICK} -size 164x314 "gradient:#120820-#051030"
+            ${VORZEL_ICON_DIR}/128x128/vorzel.png -geometry +18+70 -composite
+            -font DejaVu-Sans-Bold -pointsize 24 -fill "#FF6EC7" -gravity north -annotate +0+212 Vorzel
+            -type TrueColor BMP3:${VORZEL_INSTALLER_SIDE_BITMAP}
+    DEPENDS ${VORZEL_ICON_DIR}/128x128/vorzel.png
+    VERBATIM)
 
 set(VORZEL_WINDOWS_PACKAGE_NAME Vorzel-${PROJECT_VERSION}-windows-x86_64)
 set(VORZEL_WINDOWS_INSTALLER ${CMAKE_BINARY_DIR}/${VORZEL_WINDOWS_PACKAGE_NAME}-setup.exe)
@@ -19,10 +32,12 @@ add_custom_command(OUTPUT ${VORZEL_WINDOWS_INSTALLER}
             -DAPP_EXE=$<TARGET_FILE:Vorzel_Standalone>
             -DVST3_BUNDLE=${VORZEL_WINDOWS_VST3_BUNDLE}
             -DICON=${VORZEL_WINDOWS_ICON}
+            -DSIDE_BITMAP=${VORZEL_INSTALLER_SIDE_BITMAP}
             -DLICENSE_FILE=${CMAKE_CURRENT_SOURCE_DIR}/LICENSE
             -DOUTFILE=${VORZEL_WINDOWS_INSTALLER}
             ${VORZEL_INSTALLER_SCRIPT}
     DEPENDS ${VORZEL_INSTALLER_SCRIPT} ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE ${VORZEL_WINDOWS_ICON}
+            ${VORZEL_INSTALLER_SIDE_BITMAP}
             Vorzel_Standalone Vorzel_VST3
     COMMENT "Making the installer ${VORZEL_WINDOWS_PACKAGE_NAME}-setup.exe"
     VERBATIM)

@@ -1,12 +1,12 @@
 ; Vorzel's Windows installer (NSIS 3, a 64-bit installer), built by the Windows build's vorzel_windows target:
 ;   makensis -DVERSION=x.y.z -DAPP_EXE=<Vorzel.exe> -DVST3_BUNDLE=<Vorzel.vst3 folder> -DICON=<app .ico>
-;            -DLICENSE_FILE=<LICENSE> -DOUTFILE=<setup .exe> installer.nsi
+;            -DSIDE_BITMAP=<164x314 .bmp> -DLICENSE_FILE=<LICENSE> -DOUTFILE=<setup .exe> installer.nsi
 ; It installs Vorzel.exe in Program Files\Vorzel with a Start-menu shortcut for all users, the Vorzel.vst3 bundle
 ; in the common VST3 folder (Program Files\Common Files\VST3) where every VST3 host looks, and registers its
 ; uninstaller with Windows (Settings > Apps, or Add or Remove Programs). Both run silently with /S.
 
-!ifndef VERSION | APP_EXE | VST3_BUNDLE | ICON | LICENSE_FILE | OUTFILE
-    !error "VERSION, APP_EXE, VST3_BUNDLE, ICON, LICENSE_FILE and OUTFILE must be defined (-D...)"
+!ifndef VERSION | APP_EXE | VST3_BUNDLE | ICON | SIDE_BITMAP | LICENSE_FILE | OUTFILE
+    !error "VERSION, APP_EXE, VST3_BUNDLE, ICON, SIDE_BITMAP, LICENSE_FILE and OUTFILE must be defined (-D...)"
 !endif
 
 Unicode true
@@ -43,6 +43,7 @@ VIAddVersionKey "LegalCopyright" "Vorzel developers, GPL-3"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${SIDE_BITMAP}"
 !define MUI_ABORTWARNING
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${LICENSE_FILE}"
