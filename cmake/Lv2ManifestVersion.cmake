@@ -1,7 +1,8 @@
 # Adds the plug-in's version to the LV2 bundle's manifest.ttl, after the framework has written the bundle's .ttl
-# files (a post-build step of Vorzel_LV2). The framework puts lv2:minorVersion and lv2:microVersion into dsp.ttl
-# only, but lilv-based hosts read a bundle's version from its manifest, before loading anything else, to choose
-# the newest of two bundles of one plug-in (say, one installed by the package and one in ~/.lv2).
+# files (a post-build step of Vorzel_LV2). LV2 tells installed bundles of one plug-in apart by lv2:minorVersion and
+# lv2:microVersion (hosts should load only the newest, say of one installed by the package and one in ~/.lv2); in
+# the manifest, a host has them when it discovers the bundle, before it reads the plug-in's data. The framework
+# writes them into dsp.ttl only.
 #
 #   cmake -DMANIFEST=<manifest.ttl> -DURI=<plug-in URI> -DMINOR=<n> -DMICRO=<n> -P Lv2ManifestVersion.cmake
 foreach(variable MANIFEST URI MINOR MICRO)
