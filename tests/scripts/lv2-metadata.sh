@@ -49,6 +49,7 @@ echo "lv2info printed (ports abridged):"
 sed -n '1,/Port 0:/p' "$work/lv2info.txt" | sed 's/^/  /'
 
 field() { sed -n "s/^[[:space:]]*$1:[[:space:]]*//p" "$work/lv2info.txt" | head -n 1; }
+expect "the bundle checked is $bundle/ (\"$(field Bundle)\")" [ "$(field Bundle)" = "file://$bundle/" ]
 expect "name \"$(field Name)\"" [ "$(field Name)" = "Vorzel" ]
 expect "class \"$(field Class)\"" [ "$(field Class)" = "Instrument Plugin" ]
 expect "author \"$(field Author)\"" [ "$(field Author)" = "Vorzel" ]
