@@ -15,6 +15,13 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 namespace vorzel::test
 {
 
+/** A zoom settings file that does not exist, so an editor opens at 100 % whatever the user keeps in theirs.
+    Tests that choose a zoom keep their settings in a TempFolder instead. */
+inline juce::File freshZoomSettings()
+{
+    return juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vorzel-zoom", ".settings", false);
+}
+
 /** Runs every message waiting on the message queue (button clicks, async updates). */
 inline void runPendingMessages()
 {
