@@ -48,8 +48,10 @@ public:
     /** Sets the keyboard's point to a value, as one undoable step. */
     void setSelectedPointValue (float value);
 
-private:
+    /** What screen readers are given: a slider named after the curve whose value is the picked point. */
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
+private:
     void recordEdit (const vorzel::CurvePoints& before, const vorzel::CurvePoints& after, const juce::String& name);
     void timerCallback() override;
     void setPointFromMouse (const juce::MouseEvent& e);

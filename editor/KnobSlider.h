@@ -49,8 +49,11 @@ public:
     void lookAndFeelChanged() override;
     void enablementChanged() override;
 
-private:
+    /** What screen readers are given: a slider with the knob's name and its value with the unit. The framework
+        asks for it once the knob is in a window; tests ask directly. */
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
+private:
     void setReadoutState (bool& flag, bool state);
 
     bool hovered = false;

@@ -47,15 +47,30 @@ inline juce::Image renderComponent (juce::Component& component)
     return image;
 }
 
-/** A mouse event at a position in the component's own coordinates. */
-inline juce::MouseEvent mouseAt (juce::Component& component, float x, float y)
+/** A mouse event at a position in the component's own coordinates, with modifier keys and a click count. */
+inline juce::MouseEvent mouseAt (juce::Component& component, float x, float y, juce::ModifierKeys mods = {}, int clicks = 1,
+                                 juce::Time when = juce::Time::getCurrentTime())
 {
     const juce::Point<float> position (x, y);
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, juce::ModifierKeys(),
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, mods,
                              juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                              juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-                             juce::MouseInputSource::defaultTiltY, &component, &component, now, position, now, 1, false);
+                             juce::MouseInputSource::defaultTiltY, &component, &component, when, position, when, clicks, false);
+}
+
+/** Presses the left button at (x, y0), drags straight up or down through the given heights and releases. */
+inline void dragVertically (juce::Component& component, float x, float y0, std::initializer_list<float> heights,
+                            juce::ModifierKeys mods = {})
+{
+    const auto held = mods.withFlags (juce::ModifierKeys::leftButtonModifier);
+    component.mouseDown (mouseAt (component, x, y0, held));
+    float y = y0;
+    for (const float next : heights)
+    {
+        y = next;
+        component.mouseDrag (mouseAt (component, x, y, held));
+    }
+    component.mouseUp (mouseAt (component, x, y, mods));
 }
 
 /** Expects each colour channel within `tolerance` of the expected colour. */
