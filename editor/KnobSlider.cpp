@@ -141,19 +141,22 @@ bool KnobSlider::keyPressed (const juce::KeyPress& key)
         moveByFineSteps (-10);
     else
         return false;
+
+    setReadoutState (keyboardInUse, true);
     return true;
 }
 
 void KnobSlider::focusGained (FocusChangeType cause)
 {
     juce::Slider::focusGained (cause);
-    setReadoutState (focused, true);
+    if (cause == focusChangedByTabKey)
+        setReadoutState (keyboardInUse, true);
 }
 
 void KnobSlider::focusLost (FocusChangeType cause)
 {
     juce::Slider::focusLost (cause);
-    setReadoutState (focused, false);
+    setReadoutState (keyboardInUse, false);
 }
 
 //==============================================================================

@@ -21,8 +21,9 @@ public:
     /** Moves the value by a number of fine steps (negative: down) as one gesture. */
     void moveByFineSteps (int steps);
 
-    /** True while the pointer is over the knob, it is dragged or it has keyboard focus: its value readout shows. */
-    bool wantsReadout() const noexcept { return hovered || dragging || focused; }
+    /** True while the pointer is over the knob, it is dragged, or it is worked from the keyboard (Tab brought focus
+        here or an arrow key moved it): its value readout shows. A click's focus alone leaves it when the pointer does. */
+    bool wantsReadout() const noexcept { return hovered || dragging || keyboardInUse; }
 
     /** The value as it is spoken and shown ("0.010 s"); falls back to the slider's own text. */
     std::function<juce::String (double)> describeValue;
@@ -58,7 +59,7 @@ private:
 
     bool hovered = false;
     bool dragging = false;
-    bool focused = false;
+    bool keyboardInUse = false;
     float lastDragY = 0.0f;
     double dragProportion = 0.0;
     double accessibleStep = 0.0;

@@ -2,7 +2,7 @@
 
 namespace
 {
-const juce::Font popupFont()
+juce::Font popupFont()
 {
     return juce::Font (12.0f);
 }

@@ -22,6 +22,7 @@ void OscillatorStrip::setUp (juce::Component& surface, VorselLookAndFeel& lookAn
     cycleLabel.setText ("Cycle:", juce::dontSendNotification);
     cycleLabel.setColour (juce::Label::textColourId, juce::Colour (0xFF6EC6FF));
     cycleLabel.setAccessible (false); // the field's own title says it
+    cycleLabel.setInterceptsMouseClicks (false, false);
     surface.addAndMakeVisible (cycleLabel);
 
     // The look-and-feel comes first: a text editor colours text when it is inserted, so "2048" is blue like typed digits.
@@ -36,9 +37,11 @@ void OscillatorStrip::setUp (juce::Component& surface, VorselLookAndFeel& lookAn
     fileNameLabel.setColour (juce::Label::textColourId, juce::Colour (spec.fileNameColour));
     fileNameLabel.setJustificationType (juce::Justification::centredLeft);
     fileNameLabel.setTitle ("Wavetable file of " + oscillator);
+    fileNameLabel.setInterceptsMouseClicks (false, false);
     surface.addAndMakeVisible (fileNameLabel);
 
     display.setTitle ("Wavetable display of " + oscillator);
+    display.setInterceptsMouseClicks (false, false); // it only shows; a right-click on it opens the editor's menu
 }
 
 void OscillatorStrip::layOut()

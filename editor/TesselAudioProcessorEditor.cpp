@@ -65,6 +65,7 @@ TesselAudioProcessorEditor::TesselAudioProcessorEditor (TesselAudioProcessor& pr
         label.setText (layout::sections[i].title, juce::dontSendNotification);
         label.setColour (juce::Label::textColourId, pink);
         label.setJustificationType (juce::Justification::centredLeft);
+        label.setInterceptsMouseClicks (false, false); // a right-click on a title is one on the background
         surface.addAndMakeVisible (label);
     }
 
@@ -99,12 +100,14 @@ void TesselAudioProcessorEditor::setUpTopBar()
     subtitleLabel.setText ("2-Oscillator Tessel Synthesizer", juce::dontSendNotification);
     subtitleLabel.setColour (juce::Label::textColourId, juce::Colour (0xAAFF6EC7));
     subtitleLabel.setJustificationType (juce::Justification::centredRight);
+    subtitleLabel.setInterceptsMouseClicks (false, false);
     surface.addAndMakeVisible (subtitleLabel);
 
     presetNameLabel.setText ("- init -", juce::dontSendNotification);
     presetNameLabel.setColour (juce::Label::textColourId, juce::Colour (0xFFB0D0FF));
     presetNameLabel.setJustificationType (juce::Justification::centred);
     presetNameLabel.setTitle ("Preset");
+    presetNameLabel.setInterceptsMouseClicks (false, false);
     surface.addAndMakeVisible (presetNameLabel);
 
     savePresetButton.setButtonText ("SAVE");

@@ -190,6 +190,20 @@ TEST_F (KnobFixture, HoverOrDragShowsNameValueAndUnitBesideTheKnob)
     slider.mouseUp (mouseAt (slider, 35.0f, 20.0f));
     EXPECT_FALSE (popup.isVisible());
 
+    // Focus by Tab, or an arrow key, shows the readout until focus leaves; focus from a click goes with the pointer.
+    auto& keyed = knob ("grit").getSlider();
+    keyed.focusGained (juce::Component::focusChangedByTabKey);
+    EXPECT_TRUE (popup.isVisible());
+    EXPECT_EQ (popup.getText(), "Grit 0.000");
+    keyed.keyPressed (juce::KeyPress (juce::KeyPress::upKey));
+    EXPECT_EQ (popup.getText(), "Grit 0.005");
+    keyed.focusLost (juce::Component::focusChangedByTabKey);
+    EXPECT_FALSE (popup.isVisible());
+    keyed.focusGained (juce::Component::focusChangedByMouseClick);
+    keyed.mouseEnter (mouseAt (keyed, 35.0f, 30.0f));
+    keyed.mouseExit (mouseAt (keyed, 35.0f, 90.0f));
+    EXPECT_FALSE (popup.isVisible());
+
     // Every knob's readout sits clear of it: above, or below for a knob at the top.
     for (int i = 0; i < TesselAudioProcessorEditor::numKnobs; ++i)
     {
