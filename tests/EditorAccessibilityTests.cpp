@@ -3,7 +3,6 @@
 #include "TestHelpers.h"
 
 #include <set>
-#include <stdexcept>
 
 using namespace vorzel::test;
 namespace layout = vorzel::layout;
@@ -15,13 +14,7 @@ struct AccessFixture : ::testing::Test
     TesselAudioProcessor processor;
     TesselAudioProcessorEditor editor { processor, freshZoomSettings() };
 
-    VorselKnob& knob (const juce::String& id)
-    {
-        for (int i = 0; i < TesselAudioProcessorEditor::numKnobs; ++i)
-            if (editor.getKnob (i).getParameterId() == id)
-                return editor.getKnob (i);
-        throw std::runtime_error ("no knob " + id.toStdString());
-    }
+    VorselKnob& knob (const juce::String& id) { return knobFor (editor, id); }
 };
 
 // The framework hands a component's handler out only once it is in a window; the editor's own controls make theirs

@@ -2,8 +2,6 @@
 #include "EditorTestHelpers.h"
 #include "TestHelpers.h"
 
-#include <stdexcept>
-
 using namespace vorzel::test;
 namespace layout = vorzel::layout;
 
@@ -14,13 +12,7 @@ struct KnobFixture : ::testing::Test
     TesselAudioProcessor processor;
     TesselAudioProcessorEditor editor { processor, freshZoomSettings() };
 
-    VorselKnob& knob (const juce::String& id)
-    {
-        for (int i = 0; i < TesselAudioProcessorEditor::numKnobs; ++i)
-            if (editor.getKnob (i).getParameterId() == id)
-                return editor.getKnob (i);
-        throw std::runtime_error ("no knob " + id.toStdString());
-    }
+    VorselKnob& knob (const juce::String& id) { return knobFor (editor, id); }
 
     double proportion (const juce::String& id)
     {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <stdexcept>
+
 namespace juce
 {
 // The framework's own message pump step (declared in its messaging code, not in a header).
@@ -109,6 +111,15 @@ struct HostNotificationCounter : juce::AudioProcessorListener
     int gestures = 0;
     float lastValue = -1.0f;
 };
+
+/** The editor's knob bound to a parameter; throws when there is none. */
+inline VorselKnob& knobFor (TesselAudioProcessorEditor& editor, const juce::String& parameterId)
+{
+    for (int i = 0; i < TesselAudioProcessorEditor::numKnobs; ++i)
+        if (editor.getKnob (i).getParameterId() == parameterId)
+            return editor.getKnob (i);
+    throw std::runtime_error ("no knob for " + parameterId.toStdString());
+}
 
 inline float rawValue (TesselAudioProcessor& p, const juce::String& id)
 {

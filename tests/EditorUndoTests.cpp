@@ -2,7 +2,6 @@
 #include "EditorTestHelpers.h"
 #include "TestHelpers.h"
 
-#include <stdexcept>
 #include <thread>
 
 using namespace vorzel::test;
@@ -15,13 +14,7 @@ struct UndoFixture : ::testing::Test
     TesselAudioProcessorEditor editor { processor, freshZoomSettings() };
     juce::UndoManager& undo = editor.getUndoManager();
 
-    VorselKnob& knob (const juce::String& id)
-    {
-        for (int i = 0; i < TesselAudioProcessorEditor::numKnobs; ++i)
-            if (editor.getKnob (i).getParameterId() == id)
-                return editor.getKnob (i);
-        throw std::runtime_error ("no knob " + id.toStdString());
-    }
+    VorselKnob& knob (const juce::String& id) { return knobFor (editor, id); }
 
     /** Curve A set to values on the parameters' 0.001 grid, so every value reads back exactly. */
     vorzel::CurvePoints drawGridCurve()
