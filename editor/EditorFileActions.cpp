@@ -47,7 +47,7 @@ void TesselAudioProcessorEditor::wavetableChosen (int slot, const juce::File& fi
     if (requested < smallestCycleSize)
         requested = defaultCycleSize;
 
-    auto& label = slot == 1 ? fileNameLabelB : fileNameLabelA;
+    auto& label = getStrip (slot).getFileNameLabel();
     if (audioProcessor.loadWavetable (file, requested, slot))
         label.setText (audioProcessor.getSlotFileName (slot), juce::dontSendNotification);
     else
@@ -87,7 +87,7 @@ void TesselAudioProcessorEditor::loadPresetChosen (const juce::File& file)
 void TesselAudioProcessorEditor::showSlot (int slot)
 {
     // A slot the preset could not reload keeps its previous table, and that is what is shown.
-    auto& label = slot == 1 ? fileNameLabelB : fileNameLabelA;
+    auto& label = getStrip (slot).getFileNameLabel();
     const bool loaded = audioProcessor.isSlotLoaded (slot);
     label.setText (loaded ? audioProcessor.getSlotFileName (slot) : noFileText, juce::dontSendNotification);
     if (loaded)

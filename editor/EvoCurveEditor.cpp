@@ -15,19 +15,31 @@ constexpr float plotTop = 50.0f;
 constexpr float plotInset = 4.0f;
 } // namespace
 
-EvoCurveEditor::EvoCurveEditor (TesselAudioProcessor& processorToUse, int curveIndexToUse, const juce::String& titleToUse) :
-    processor (processorToUse), curveIndex (curveIndexToUse), title (titleToUse)
+EvoCurveEditor::EvoCurveEditor (TesselAudioProcessor& processorToUse, int curveIndexToUse, const juce::String& titleToUse,
+                                juce::UndoManager& undoManagerToUse) :
+    processor (processorToUse), curveIndex (curveIndexToUse), title (titleToUse), undoManager (undoManagerToUse)
 {
     startTimer (33);
+    setTitle (title);
+    setDescription ("Left and right arrows pick a point, up and down move it");
+    setWantsKeyboardFocus (true);
+
+    const juce::String curveName (curveIndex == 1 ? "curve B" : "curve A");
+    flatButton.setTitle ("FLAT " + curveName);
+    flatButton.setDescription ("Sets every point of " + curveName + " to the middle");
+    rampButton.setTitle ("RAMP " + curveName);
+    rampButton.setDescription ("Sets " + curveName + " to a straight rise");
+    stepButton.setTitle ("STEP " + curveName);
+    stepButton.setDescription ("Switches " + curveName + " between smooth and stepped");
 
     flatButton.onClick = [this]
     {
-        setAllPoints ([] (int) { return 0.5f; });
+        setAllPoints ([] (int) { return 0.5f; }, "FLAT");
         repaint();
     };
     rampButton.onClick = [this]
     {
-        setAllPoints ([] (int i) { return static_cast<float> (i) / lastIndex; });
+        setAllPoints ([] (int i) { return static_cast<float> (i) / lastIndex; }, "RAMP");
         repaint();
     };
     stepButton.onClick = [this]
@@ -99,6 +111,7 @@ float EvoCurveEditor::valueForY (float y) const
 //==============================================================================
 void EvoCurveEditor::mouseDown (const juce::MouseEvent& e)
 {
+    pointsAtPress = vorzel::readCurve (processor, curveIndex == 1);
     setPointFromMouse (e);
 }
 
@@ -109,8 +122,100 @@ void EvoCurveEditor::mouseDrag (const juce::MouseEvent& e)
 
 void EvoCurveEditor::mouseUp (const juce::MouseEvent&)
 {
+    if (dragIndex >= 0)
+    {
+        // The whole drag, from press to release, is one step.
+        selectedPoint = dragIndex;
+        recordEdit (pointsAtPress, vorzel::readCurve (processor, curveIndex == 1), title);
+    }
     dragIndex = -1;
     repaint();
+}
+
+void EvoCurveEditor::recordEdit (const vorzel::CurvePoints& before, const vorzel::CurvePoints& after, const juce::String& name)
+{
+    if (before == after)
+        return;
+    undoManager.beginNewTransaction (name);
+    undoManager.perform (new vorzel::CurveEditAction (processor, curveIndex == 1, before, after));
+}
+
+//==============================================================================
+juce::String EvoCurveEditor::describeSelectedPoint() const
+{
+    return "Point " + juce::String (selectedPoint + 1) + " of " + juce::String (numPoints) + ": "
+           + juce::String (pointValue (selectedPoint), 3);
+}
+
+void EvoCurveEditor::setSelectedPointValue (float value)
+{
+    const auto before = vorzel::readCurve (processor, curveIndex == 1);
+    auto after = before;
+    after[static_cast<size_t> (selectedPoint)] = juce::jlimit (0.0f, 1.0f, value);
+    recordEdit (before, after, title);
+    repaint();
+}
+
+bool EvoCurveEditor::keyPressed (const juce::KeyPress& key)
+{
+    if (key.getModifiers().isAnyModifierKeyDown())
+        return false; // Ctrl+Z and friends belong to the editor
+
+    const int code = key.getKeyCode();
+    const float value = selectedPointValue();
+    if (code == juce::KeyPress::leftKey || code == juce::KeyPress::rightKey)
+        selectedPoint = juce::jlimit (0, numPoints - 1, selectedPoint + (code == juce::KeyPress::rightKey ? 1 : -1));
+    else if (code == juce::KeyPress::upKey || code == juce::KeyPress::downKey)
+        setSelectedPointValue (value + (code == juce::KeyPress::upKey ? 0.01f : -0.01f));
+    else if (code == juce::KeyPress::pageUpKey || code == juce::KeyPress::pageDownKey)
+        setSelectedPointValue (value + (code == juce::KeyPress::pageUpKey ? 0.1f : -0.1f));
+    else
+        return false;
+
+    if (auto* handler = getAccessibilityHandler())
+        handler->notifyAccessibilityEvent (juce::AccessibilityEvent::valueChanged);
+    repaint();
+    return true;
+}
+
+void EvoCurveEditor::focusGained (FocusChangeType)
+{
+    repaint();
+}
+
+void EvoCurveEditor::focusLost (FocusChangeType)
+{
+    repaint();
+}
+
+namespace
+{
+/** Screen readers hear the picked point ("Point 1 of 32: 0.000") and may set it like a slider from 0 to 1. */
+class CurvePointValueInterface : public juce::AccessibilityValueInterface
+{
+public:
+    explicit CurvePointValueInterface (EvoCurveEditor& editorToUse) : editor (editorToUse) {}
+
+    bool isReadOnly() const override { return false; }
+    double getCurrentValue() const override { return editor.selectedPointValue(); }
+    void setValue (double newValue) override { editor.setSelectedPointValue (static_cast<float> (newValue)); }
+    juce::String getCurrentValueAsString() const override { return editor.describeSelectedPoint(); }
+    void setValueAsString (const juce::String& text) override
+    {
+        setValue (text.fromLastOccurrenceOf (":", false, false).getDoubleValue());
+    }
+    AccessibleValueRange getRange() const override { return { { 0.0, 1.0 }, 0.01 }; }
+
+private:
+    EvoCurveEditor& editor;
+};
+} // namespace
+
+std::unique_ptr<juce::AccessibilityHandler> EvoCurveEditor::createAccessibilityHandler()
+{
+    return std::make_unique<juce::AccessibilityHandler> (
+        *this, juce::AccessibilityRole::slider, juce::AccessibilityActions {},
+        juce::AccessibilityHandler::Interfaces { std::make_unique<CurvePointValueInterface> (*this) });
 }
 
 void EvoCurveEditor::setPointFromMouse (const juce::MouseEvent& e)
@@ -123,10 +228,13 @@ void EvoCurveEditor::setPointFromMouse (const juce::MouseEvent& e)
     repaint();
 }
 
-void EvoCurveEditor::setAllPoints (const std::function<float (int)>& valueForIndex)
+void EvoCurveEditor::setAllPoints (const std::function<float (int)>& valueForIndex, const juce::String& name)
 {
+    // Every point is written, so the host hears all 32; the step is recorded only when something changed.
+    const auto before = vorzel::readCurve (processor, curveIndex == 1);
     for (int i = 0; i < numPoints; ++i)
         processor.setEvolutionPoint (i, valueForIndex (i), curveIndex == 1);
+    recordEdit (before, vorzel::readCurve (processor, curveIndex == 1), name);
 }
 
 juce::String EvoCurveEditor::steppedParameterId() const
@@ -136,8 +244,13 @@ juce::String EvoCurveEditor::steppedParameterId() const
 
 void EvoCurveEditor::toggleStepped()
 {
+    // One gesture, so the editor's undo sees it as one step.
     if (auto* parameter = processor.apvts.getParameter (steppedParameterId()))
+    {
+        parameter->beginChangeGesture();
         parameter->setValueNotifyingHost (parameter->getValue() > 0.5f ? 0.0f : 1.0f);
+        parameter->endChangeGesture();
+    }
 }
 
 bool EvoCurveEditor::isStepped() const
@@ -223,6 +336,14 @@ void EvoCurveEditor::paint (juce::Graphics& g)
             g.setColour (pink.withAlpha (0.6f));
             g.drawEllipse (p.x - 5.0f, p.y - 5.0f, 10.0f, 10.0f, 1.5f);
         }
+    }
+
+    // The point the keyboard moves, ringed while the curve has keyboard focus.
+    if (hasKeyboardFocus (false))
+    {
+        const auto p = points[static_cast<size_t> (selectedPoint)];
+        g.setColour (blue);
+        g.drawEllipse (p.x - 6.0f, p.y - 6.0f, 12.0f, 12.0f, 1.5f);
     }
 
     // Playhead at the scan position of the sounding voice.

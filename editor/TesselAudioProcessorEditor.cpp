@@ -3,56 +3,61 @@
 #include "editor/EditorLayout.h"
 #include "engine/TesselAudioProcessor.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace layout = vorzel::layout;
+namespace zoom = vorzel::zoom;
 
 namespace
 {
 const juce::Colour pink { 0xFFFF6EC7 };
-const juce::Colour blue { 0xFF6EC6FF };
 
 template <size_t... I>
 std::array<VorselKnob, sizeof...(I)> makeKnobs (juce::AudioProcessorValueTreeState& apvts, VorselLookAndFeel& lookAndFeel,
                                                 std::index_sequence<I...>)
 {
-    return { { VorselKnob (layout::knobs[I].caption, apvts, layout::knobs[I].parameterId, &lookAndFeel)... } };
+    return { { VorselKnob (layout::knobs[I], apvts, &lookAndFeel)... } };
 }
 
-void drawPanel (juce::Graphics& g, const layout::SectionSpec& section)
+bool isUndoKey (const juce::KeyPress& key)
 {
-    const auto x = static_cast<float> (section.x);
-    const auto y = static_cast<float> (section.y);
-    const auto width = static_cast<float> (section.width);
+    const auto mods = key.getModifiers();
+    return mods.isCommandDown() && ! mods.isShiftDown()
+           && juce::CharacterFunctions::toLowerCase ((juce::juce_wchar)key.getKeyCode()) == 'z';
+}
 
-    g.setColour (juce::Colour (0x22FFFFFF));
-    g.fillRoundedRectangle (x, y, width, static_cast<float> (layout::panelHeight), 6.0f);
-    g.setColour (juce::Colour (0x33FF6EC7));
-    g.drawRoundedRectangle (x + 0.5f, y + 0.5f, juce::jmax (0.0f, width - 1.0f), static_cast<float> (layout::panelHeight - 1),
-                            6.0f, 0.8f);
+bool isRedoKey (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    const auto letter = juce::CharacterFunctions::toLowerCase ((juce::juce_wchar)key.getKeyCode());
+    return mods.isCommandDown() && ((mods.isShiftDown() && letter == 'z') || (! mods.isShiftDown() && letter == 'y'));
 }
 } // namespace
 
 // The one place that knows both the engine and the editor.
 juce::AudioProcessorEditor* TesselAudioProcessor::createEditor()
 {
-    return new TesselAudioProcessorEditor (*this);
+    return new TesselAudioProcessorEditor (*this, zoom::ZoomPreference::userFile());
 }
 
-TesselAudioProcessorEditor::TesselAudioProcessorEditor (TesselAudioProcessor& processorToUse) :
+TesselAudioProcessorEditor::TesselAudioProcessorEditor (TesselAudioProcessor& processorToUse, juce::File zoomSettingsFile) :
     juce::AudioProcessorEditor (processorToUse),
     audioProcessor (processorToUse),
     knobs (makeKnobs (processorToUse.apvts, editorLookAndFeel, std::make_index_sequence<numKnobs>())),
-    evoCurveEditorA (processorToUse, 0, "OSC A EVOLUTION CURVE"),
-    evoCurveEditorB (processorToUse, 1, "OSC B EVOLUTION CURVE"),
-    wavetableDisplayA (processorToUse, 0, "OSC A"),
-    wavetableDisplayB (processorToUse, 1, "OSC B")
+    curveEditors { { EvoCurveEditor (processorToUse, 0, "OSC A EVOLUTION CURVE", undoManager),
+                     EvoCurveEditor (processorToUse, 1, "OSC B EVOLUTION CURVE", undoManager) } },
+    strips { { OscillatorStrip (processorToUse, 0), OscillatorStrip (processorToUse, 1) } },
+    undoRecorder (processorToUse, undoManager),
+    zoomPreference (std::move (zoomSettingsFile))
 {
     static_assert (numKnobs == static_cast<int> (layout::knobs.size()));
     static_assert (numSections == static_cast<int> (layout::sections.size()));
 
     setLookAndFeel (&editorLookAndFeel);
-    setSize (layout::editorWidth, layout::editorHeight);
+    setWantsKeyboardFocus (true); // a click on the background brings Ctrl+Z here
+    addAndMakeVisible (surface);
+    surface.setBounds (0, 0, layout::editorWidth, layout::editorHeight);
 
     for (size_t i = 0; i < sectionLabels.size(); ++i)
     {
@@ -60,20 +65,28 @@ TesselAudioProcessorEditor::TesselAudioProcessorEditor (TesselAudioProcessor& pr
         label.setText (layout::sections[i].title, juce::dontSendNotification);
         label.setColour (juce::Label::textColourId, pink);
         label.setJustificationType (juce::Justification::centredLeft);
-        addAndMakeVisible (label);
+        label.setInterceptsMouseClicks (false, false); // a right-click on a title is one on the background
+        surface.addAndMakeVisible (label);
     }
 
     setUpTopBar();
     setUpToggles();
-    setUpWavetableStrip (0);
-    setUpWavetableStrip (1);
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        getStrip (slot).setUp (surface, editorLookAndFeel, [this, slot] { openWavetableChooser (slot); });
+        // A window opened on a processor that already holds a table names that table, not "No file loaded".
+        showSlot (slot);
+    }
 
-    addAndMakeVisible (evoCurveEditorA);
-    addAndMakeVisible (evoCurveEditorB);
-    addAndMakeVisible (wavetableDisplayA);
-    addAndMakeVisible (wavetableDisplayB);
-    for (auto& knob : knobs)
-        addAndMakeVisible (knob);
+    for (auto& curveEditor : curveEditors)
+        surface.addAndMakeVisible (curveEditor);
+    for (auto& strip : strips)
+        surface.addAndMakeVisible (strip.getDisplay());
+    setUpKnobs();
+    surface.addChildComponent (valuePopup);
+    setUpReadingOrder();
+
+    applyZoom (zoomPreference.load());
 }
 
 TesselAudioProcessorEditor::~TesselAudioProcessorEditor()
@@ -87,42 +100,46 @@ void TesselAudioProcessorEditor::setUpTopBar()
     subtitleLabel.setText ("2-Oscillator Tessel Synthesizer", juce::dontSendNotification);
     subtitleLabel.setColour (juce::Label::textColourId, juce::Colour (0xAAFF6EC7));
     subtitleLabel.setJustificationType (juce::Justification::centredRight);
-    addAndMakeVisible (subtitleLabel);
+    subtitleLabel.setInterceptsMouseClicks (false, false);
+    surface.addAndMakeVisible (subtitleLabel);
 
     presetNameLabel.setText ("- init -", juce::dontSendNotification);
     presetNameLabel.setColour (juce::Label::textColourId, juce::Colour (0xFFB0D0FF));
     presetNameLabel.setJustificationType (juce::Justification::centred);
-    addAndMakeVisible (presetNameLabel);
+    presetNameLabel.setTitle ("Preset");
+    presetNameLabel.setInterceptsMouseClicks (false, false);
+    surface.addAndMakeVisible (presetNameLabel);
 
     savePresetButton.setButtonText ("SAVE");
     savePresetButton.setLookAndFeel (&editorLookAndFeel);
     savePresetButton.onClick = [this] { openSavePresetChooser(); };
-    addAndMakeVisible (savePresetButton);
+    savePresetButton.setTitle ("Save preset");
+    surface.addAndMakeVisible (savePresetButton);
 
     loadPresetButton.setButtonText ("LOAD");
     loadPresetButton.setLookAndFeel (&editorLookAndFeel);
     loadPresetButton.onClick = [this] { openLoadPresetChooser(); };
-    addAndMakeVisible (loadPresetButton);
-}
-
-juce::TextButton& TesselAudioProcessorEditor::getToggleButton (int index)
-{
-    const std::array<juce::TextButton*, numToggles> toggles { &interpButton, &pvFiltButton, &velFrmButton, &evoCarryButton };
-    return *toggles[static_cast<size_t> (juce::jlimit (0, numToggles - 1, index))];
+    loadPresetButton.setTitle ("Load preset");
+    surface.addAndMakeVisible (loadPresetButton);
 }
 
 void TesselAudioProcessorEditor::setUpToggles()
 {
-    for (int i = 0; i < numToggles; ++i)
+    for (size_t i = 0; i < toggleButtons.size(); ++i)
     {
-        auto& button = getToggleButton (i);
+        auto& button = toggleButtons[i];
+        const auto& spec = layout::toggles[i];
+        button.setName (spec.text);
+        button.setButtonText (spec.text);
         button.setLookAndFeel (&editorLookAndFeel);
         button.setClickingTogglesState (true);
         button.setToggleState (false, juce::dontSendNotification);
 
-        auto& attachment = toggleAttachments[static_cast<size_t> (i)];
-        if (auto* parameter = audioProcessor.apvts.getParameter (layout::toggles[static_cast<size_t> (i)].parameterId))
+        auto& attachment = toggleAttachments[i];
+        if (auto* parameter = audioProcessor.apvts.getParameter (spec.parameterId))
         {
+            button.setTitle (parameter->getName (64)); // "Frame Interpolation" says more than "INTERP"
+            button.setDescription (spec.text);
             // Called on the message thread whenever the parameter moves, whoever moved it.
             attachment = std::make_unique<juce::ParameterAttachment> (
                 *parameter, [&button] (float value) { button.setToggleState (value > 0.5f, juce::dontSendNotification); });
@@ -135,71 +152,157 @@ void TesselAudioProcessorEditor::setUpToggles()
             if (attachment != nullptr)
                 attachment->setValueAsCompleteGesture (button.getToggleState() ? 1.0f : 0.0f);
         };
-        addAndMakeVisible (button);
+        surface.addAndMakeVisible (button);
     }
 }
 
-void TesselAudioProcessorEditor::setUpWavetableStrip (int slot)
+void TesselAudioProcessorEditor::setUpKnobs()
 {
-    auto& loadButton = getLoadWavetableButton (slot);
-    auto& cycleLabel = slot == 1 ? cycleLabelB : cycleLabelA;
-    auto& cycleSizeEditor = getCycleSizeEditor (slot);
-    auto& fileNameLabel = slot == 1 ? fileNameLabelB : fileNameLabelA;
+    for (auto& knob : knobs)
+    {
+        knob.onReadoutChange = [this] (VorselKnob& changed) { showReadout (changed); };
+        surface.addAndMakeVisible (knob);
+    }
+}
 
-    loadButton.setButtonText (slot == 1 ? "LOAD B" : "LOAD A");
-    loadButton.setLookAndFeel (&editorLookAndFeel);
-    loadButton.onClick = [this, slot] { openWavetableChooser (slot); };
-    addAndMakeVisible (loadButton);
+void TesselAudioProcessorEditor::showReadout (VorselKnob& knob)
+{
+    if (knob.wantsReadout())
+    {
+        readoutKnob = &knob;
+        valuePopup.showFor (knob.getBounds(), knob.getReadout());
+    }
+    else if (readoutKnob == &knob)
+    {
+        readoutKnob = nullptr;
+        valuePopup.hide();
+    }
+}
 
-    cycleLabel.setText ("Cycle:", juce::dontSendNotification);
-    cycleLabel.setColour (juce::Label::textColourId, blue);
-    addAndMakeVisible (cycleLabel);
+//==============================================================================
+std::vector<juce::Component*> TesselAudioProcessorEditor::readingOrder()
+{
+    std::vector<juce::Component*> order;
+    for (auto& button : toggleButtons)
+        order.push_back (&button);
+    for (auto* c :
+         std::initializer_list<juce::Component*> { &presetNameLabel, &subtitleLabel, &loadPresetButton, &savePresetButton })
+        order.push_back (c);
 
-    // The look-and-feel comes first: a text editor colours text when it is inserted, so "2048" is blue like typed digits.
-    cycleSizeEditor.setLookAndFeel (&editorLookAndFeel);
-    cycleSizeEditor.setText ("2048", true);
-    cycleSizeEditor.setInputRestrictions (6, "0123456789");
-    addAndMakeVisible (cycleSizeEditor);
+    // Section by section, each title before its knobs from left to right.
+    for (size_t s = 0; s < layout::sections.size(); ++s)
+    {
+        const auto& section = layout::sections[s];
+        const juce::Rectangle<int> panel (section.x, section.y, section.width, layout::panelHeight);
+        order.push_back (&sectionLabels[s]);
 
-    fileNameLabel.setText ("No file loaded", juce::dontSendNotification);
-    fileNameLabel.setColour (juce::Label::textColourId, juce::Colour (slot == 1 ? 0x886EC6FFu : 0x88FF6EC7u));
-    fileNameLabel.setJustificationType (juce::Justification::centredLeft);
-    addAndMakeVisible (fileNameLabel);
+        std::vector<VorselKnob*> inSection;
+        for (size_t k = 0; k < knobs.size(); ++k)
+            if (panel.contains (layout::knobBounds (layout::knobs[k])))
+                inSection.push_back (&knobs[k]);
+        std::sort (inSection.begin(), inSection.end(),
+                   [] (const VorselKnob* a, const VorselKnob* b) { return a->getX() < b->getX(); });
+        order.insert (order.end(), inSection.begin(), inSection.end());
+    }
 
-    // A window opened on a processor that already holds a table names that table, not "No file loaded".
-    showSlot (slot);
+    for (auto& curveEditor : curveEditors)
+        order.push_back (&curveEditor);
+    for (auto& strip : strips)
+        for (auto* c : strip.readingOrder())
+            order.push_back (c);
+    return order;
+}
+
+void TesselAudioProcessorEditor::setUpReadingOrder()
+{
+    resized(); // the strips order their controls by position
+    const auto order = readingOrder();
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i]->setExplicitFocusOrder (static_cast<int> (i) + 1);
+}
+
+//==============================================================================
+void TesselAudioProcessorEditor::applyZoom (int percent)
+{
+    zoomPercent = zoom::isChoice (percent) ? percent : zoom::defaultPercent;
+    const float scale = static_cast<float> (zoomPercent) / 100.0f;
+    surface.setTransform (juce::AffineTransform::scale (scale));
+    setSize (juce::roundToInt (static_cast<float> (layout::editorWidth) * scale),
+             juce::roundToInt (static_cast<float> (layout::editorHeight) * scale));
+}
+
+void TesselAudioProcessorEditor::chooseZoom (int percent)
+{
+    if (! zoom::isChoice (percent))
+        return;
+    applyZoom (percent);
+    zoomPreference.save (percent);
+}
+
+juce::PopupMenu TesselAudioProcessorEditor::createContextMenu()
+{
+    juce::PopupMenu menu;
+
+    juce::PopupMenu::Item undo ("Undo " + undoManager.getUndoDescription());
+    undo.setEnabled (undoManager.canUndo());
+    undo.shortcutKeyDescription = "Ctrl+Z";
+    undo.action = [this] { undoManager.undo(); };
+    menu.addItem (std::move (undo));
+
+    juce::PopupMenu::Item redo ("Redo " + undoManager.getRedoDescription());
+    redo.setEnabled (undoManager.canRedo());
+    redo.shortcutKeyDescription = "Ctrl+Shift+Z";
+    redo.action = [this] { undoManager.redo(); };
+    menu.addItem (std::move (redo));
+
+    menu.addSectionHeader ("Zoom");
+    for (const int percent : zoom::choices)
+    {
+        juce::PopupMenu::Item item (juce::String (percent) + " %");
+        item.setTicked (percent == zoomPercent);
+        item.action = [this, percent] { chooseZoom (percent); };
+        menu.addItem (std::move (item));
+    }
+    return menu;
+}
+
+void TesselAudioProcessorEditor::mouseDown (const juce::MouseEvent& e)
+{
+    // Only clicks on the bare background arrive here: the surface lets them through, the controls keep theirs.
+    if (e.mods.isPopupMenu())
+        createContextMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this).withMousePosition());
+}
+
+bool TesselAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
+{
+    if (isUndoKey (key))
+    {
+        undoManager.undo();
+        return true;
+    }
+    if (isRedoKey (key))
+    {
+        undoManager.redo();
+        return true;
+    }
+
+    // Tab from the background itself enters the controls; between the controls the surface moves focus.
+    if (key.getKeyCode() == juce::KeyPress::tabKey && hasKeyboardFocus (false))
+    {
+        auto traverser = surface.createKeyboardFocusTraverser();
+        const auto controls = traverser->getAllComponents (&surface);
+        if (! controls.empty())
+            (key.getModifiers().isShiftDown() ? controls.back() : controls.front())->grabKeyboardFocus();
+        return true;
+    }
+    return false;
 }
 
 //==============================================================================
 void TesselAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    const int width = getWidth();
-    const int height = getHeight();
-    const auto w = static_cast<float> (width);
-    const auto h = static_cast<float> (height);
-
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xFF120820), 0.0f, 0.0f, juce::Colour (0xFF051030), w, h, false));
-    g.fillAll();
-
-    g.setColour (juce::Colour (0x12000000));
-    if (width > 0)
-        for (int y = 0; y < height; y += 3)
-            g.fillRect (0, y, width, 1);
-
-    g.setGradientFill (juce::ColourGradient (pink, 0.0f, 0.0f, blue, w, 0.0f, false));
-    g.fillRect (0, 0, width, 3);
-    g.fillRect (0, height - 3, width, 3);
-
-    g.setFont (juce::Font (22.0f));
-    g.setGradientFill (juce::ColourGradient (pink, 18.0f, 14.0f, blue, 200.0f, 14.0f, false));
-    g.drawText ("Vorzel", 18, 8, 280, 28, juce::Justification::centredLeft, true);
-
-    for (const auto& section : layout::sections)
-        drawPanel (g, section);
-
-    g.setColour (juce::Colour (0x22FF6EC7));
-    g.fillRect (12, 295, 840, 1);
-    g.fillRect (12, 419, 840, 1);
+    // The surface covers the editor; this only shows in a rounding sliver at some zooms.
+    g.fillAll (juce::Colour (0xFF051030));
 }
 
 void TesselAudioProcessorEditor::resized()
@@ -210,27 +313,18 @@ void TesselAudioProcessorEditor::resized()
     for (size_t i = 0; i < sectionLabels.size(); ++i)
         sectionLabels[i].setBounds (layout::sectionTitleBounds (layout::sections[i]));
 
-    for (int i = 0; i < numToggles; ++i)
-        getToggleButton (i).setBounds (layout::toggles[static_cast<size_t> (i)].bounds);
+    for (size_t i = 0; i < toggleButtons.size(); ++i)
+        toggleButtons[i].setBounds (layout::toggles[i].bounds);
 
     presetNameLabel.setBounds (528, 9, 320, 26);
     subtitleLabel.setBounds (858, 13, 168, 18);
     loadPresetButton.setBounds (1034, 9, 64, 26);
     savePresetButton.setBounds (1104, 9, 64, 26);
 
-    // Only the curve editors follow the editor's width.
-    evoCurveEditorA.setBounds (866, 52, getWidth() - 878, 238);
-    evoCurveEditorB.setBounds (866, 300, getWidth() - 878, 238);
+    // Only the curve editors follow the surface's width.
+    curveEditors[0].setBounds (866, 52, surface.getWidth() - 878, 238);
+    curveEditors[1].setBounds (866, 300, surface.getWidth() - 878, 238);
 
-    loadWavetableAButton.setBounds (12, 550, 84, 28);
-    cycleLabelA.setBounds (104, 554, 40, 20);
-    cycleSizeEditorA.setBounds (148, 550, 56, 28);
-    fileNameLabelA.setBounds (212, 554, 372, 20);
-    fileNameLabelB.setBounds (596, 554, 380, 20);
-    cycleLabelB.setBounds (980, 554, 40, 20);
-    cycleSizeEditorB.setBounds (1024, 550, 56, 28);
-    loadWavetableBButton.setBounds (1084, 550, 84, 28);
-
-    wavetableDisplayA.setBounds (12, 586, 572, 82);
-    wavetableDisplayB.setBounds (596, 586, 572, 82);
+    for (auto& strip : strips)
+        strip.layOut();
 }

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "editor/EditorSurface.h"
+#include "editor/EditorZoom.h"
 #include "editor/EvoCurveEditor.h"
+#include "editor/KnobValuePopup.h"
+#include "editor/OscillatorStrip.h"
+#include "editor/ParameterUndoRecorder.h"
 #include "editor/VorselKnob.h"
 #include "editor/VorselLookAndFeel.h"
 #include "editor/WavetableDisplay.h"
@@ -9,11 +14,13 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class TesselAudioProcessor;
 
-/** The plug-in's window content: a fixed 1190 x 680 surface with knobs, toggles, curve editors,
-    wavetable displays and the wavetable and preset file controls. */
+/** The plug-in's window content: knobs, toggles, curve editors, wavetable displays and the wavetable and preset file
+    controls, laid out on a 1190 x 680 surface that the editor shows at the zoom the user chose. Changes made here can
+    be undone and redone (Ctrl+Z, Ctrl+Shift+Z or Ctrl+Y, or the context menu on the background). */
 class TesselAudioProcessorEditor : public juce::AudioProcessorEditor
 {
 public:
@@ -21,11 +28,26 @@ public:
     static constexpr int numSections = 13;
     static constexpr int numToggles = 4;
 
-    explicit TesselAudioProcessorEditor (TesselAudioProcessor& processor);
+    /** Opens at the zoom kept in the given settings file (see vorzel::zoom::ZoomPreference::userFile). */
+    TesselAudioProcessorEditor (TesselAudioProcessor& processor, juce::File zoomSettingsFile);
     ~TesselAudioProcessorEditor() override;
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+
+    //==============================================================================
+    // Zoom: the whole surface scales; the host's display scale (setScaleFactor) applies on top.
+    int getZoomPercent() const noexcept { return zoomPercent; }
+    /** Shows the editor at one of the zoom choices and keeps the choice for the next time. */
+    void chooseZoom (int percent);
+
+    //==============================================================================
+    // Undo and the context menu
+    juce::UndoManager& getUndoManager() noexcept { return undoManager; }
+    /** The background's context menu: Undo, Redo and the zoom choices. */
+    juce::PopupMenu createContextMenu();
 
     //==============================================================================
     // File actions: each opener launches its dialog and forwards the chosen file to the matching completion.
@@ -41,56 +63,62 @@ public:
     void loadPresetChosen (const juce::File& file);
 
     //==============================================================================
-    // Read-outs of the controls, for tests and tools.
+    // Read-outs of the controls, for tests and tools. Bounds are those of the surface, the designed layout.
+    EditorSurface& getSurface() noexcept { return surface; }
     VorselKnob& getKnob (int index) { return knobs[static_cast<size_t> (index)]; }
-    juce::TextButton& getToggleButton (int index);
+    juce::TextButton& getToggleButton (int index)
+    {
+        return toggleButtons[static_cast<size_t> (juce::jlimit (0, numToggles - 1, index))];
+    }
     const juce::Label& getSectionLabel (int index) const { return sectionLabels[static_cast<size_t> (index)]; }
-    EvoCurveEditor& getCurveEditor (int curve) { return curve == 1 ? evoCurveEditorB : evoCurveEditorA; }
-    WavetableDisplay& getWavetableDisplay (int slot) { return slot == 1 ? wavetableDisplayB : wavetableDisplayA; }
-    juce::TextButton& getLoadWavetableButton (int slot) { return slot == 1 ? loadWavetableBButton : loadWavetableAButton; }
-    const juce::Label& getFileNameLabel (int slot) const { return slot == 1 ? fileNameLabelB : fileNameLabelA; }
-    juce::TextEditor& getCycleSizeEditor (int slot) { return slot == 1 ? cycleSizeEditorB : cycleSizeEditorA; }
+    EvoCurveEditor& getCurveEditor (int curve) { return curveEditors[curve == 1 ? 1u : 0u]; }
+    OscillatorStrip& getStrip (int slot) { return strips[slot == 1 ? 1u : 0u]; }
+    WavetableDisplay& getWavetableDisplay (int slot) { return getStrip (slot).getDisplay(); }
+    juce::TextButton& getLoadWavetableButton (int slot) { return getStrip (slot).getLoadButton(); }
+    const juce::Label& getFileNameLabel (int slot) const { return strips[slot == 1 ? 1u : 0u].getFileNameLabel(); }
+    juce::TextEditor& getCycleSizeEditor (int slot) { return getStrip (slot).getCycleSizeEditor(); }
     const juce::Label& getPresetNameLabel() const { return presetNameLabel; }
     juce::TextButton& getSavePresetButton() { return savePresetButton; }
     juce::TextButton& getLoadPresetButton() { return loadPresetButton; }
+    const KnobValuePopup& getValuePopup() const noexcept { return valuePopup; }
+    /** Every child of the surface in the order a reader meets them; Tab and screen readers follow it. */
+    std::vector<juce::Component*> readingOrder();
 
 private:
     void setUpTopBar();
     void setUpToggles();
-    void setUpWavetableStrip (int slot);
+    void setUpKnobs();
+    void setUpReadingOrder();
+    void applyZoom (int percent);
+    void showReadout (VorselKnob& knob);
     /** Shows in the slot's strip what the slot holds: its file name and cycle size, or "No file loaded". */
     void showSlot (int slot);
 
     TesselAudioProcessor& audioProcessor;
     VorselLookAndFeel editorLookAndFeel; // declared before every component, so it outlives them all
+    juce::UndoManager undoManager;       // before everything that records into it
+    EditorSurface surface;
 
     std::array<VorselKnob, numKnobs> knobs;
-    EvoCurveEditor evoCurveEditorA;
-    EvoCurveEditor evoCurveEditorB;
+    std::array<EvoCurveEditor, 2> curveEditors;
     std::array<juce::Label, numSections> sectionLabels;
-    WavetableDisplay wavetableDisplayA;
-    WavetableDisplay wavetableDisplayB;
-
-    juce::TextButton loadWavetableAButton;
-    juce::Label fileNameLabelA;
-    juce::Label cycleLabelA;
-    juce::TextEditor cycleSizeEditorA;
-    juce::TextButton loadWavetableBButton;
-    juce::Label fileNameLabelB;
-    juce::Label cycleLabelB;
-    juce::TextEditor cycleSizeEditorB;
+    std::array<OscillatorStrip, 2> strips;
 
     juce::TextButton savePresetButton;
     juce::TextButton loadPresetButton;
     juce::Label presetNameLabel;
     juce::Label subtitleLabel;
 
-    juce::TextButton interpButton { "INTERP" };
-    juce::TextButton pvFiltButton { "PV FILT" };
-    juce::TextButton velFrmButton { "VEL>FRM" };
-    juce::TextButton evoCarryButton { "EVO CARRY" };
+    std::array<juce::TextButton, numToggles> toggleButtons;
     // Keep each toggle in step with its parameter (preset loads, host automation); empty for a missing parameter.
     std::array<std::unique_ptr<juce::ParameterAttachment>, numToggles> toggleAttachments;
+
+    KnobValuePopup valuePopup;
+    const VorselKnob* readoutKnob = nullptr; // the knob the popup speaks for, if any
+    ParameterUndoRecorder undoRecorder;
+
+    vorzel::zoom::ZoomPreference zoomPreference;
+    int zoomPercent = vorzel::zoom::defaultPercent;
 
     std::unique_ptr<juce::FileChooser> fileChooser;
 

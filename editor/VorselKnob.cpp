@@ -1,23 +1,38 @@
 #include "editor/VorselKnob.h"
 
+#include "editor/KnobValueText.h"
 #include "editor/VorselLookAndFeel.h"
 
-VorselKnob::VorselKnob (const juce::String& caption, juce::AudioProcessorValueTreeState& apvts,
-                        const juce::String& parameterIdToUse, VorselLookAndFeel* lookAndFeel) :
-    parameterId (parameterIdToUse)
+VorselKnob::VorselKnob (const vorzel::layout::KnobSpec& spec, juce::AudioProcessorValueTreeState& apvts,
+                        VorselLookAndFeel* lookAndFeel) :
+    parameterId (spec.parameterId), name (spec.name), unit (spec.unit), parameter (apvts.getParameter (spec.parameterId))
 {
     slider.setSliderStyle (juce::Slider::RotaryVerticalDrag);
     slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 58, 14);
     slider.setLookAndFeel (lookAndFeel);
     addAndMakeVisible (slider);
 
-    label.setText (caption, juce::dontSendNotification);
+    label.setText (spec.caption, juce::dontSendNotification);
     label.setJustificationType (juce::Justification::centred);
     label.setLookAndFeel (lookAndFeel);
+    label.setAccessible (false); // the knob's own title says it in full
     addAndMakeVisible (label);
 
-    if (apvts.getParameter (parameterId) != nullptr)
+    if (parameter != nullptr)
+    {
         attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (apvts, parameterId, slider);
+        slider.setAccessibleStep (parameter->getNormalisableRange().interval);
+    }
+
+    slider.setTitle (name);
+    slider.describeValue = [this] (double value) { return getValueText (value); };
+    slider.onReadoutChange = [this] { readoutChanged(); };
+    slider.onValueChange = [this]
+    {
+        if (slider.wantsReadout())
+            readoutChanged();
+    };
+    slider.keepValueBoxOutOfFocusOrder();
 }
 
 void VorselKnob::resized()
@@ -25,4 +40,20 @@ void VorselKnob::resized()
     const int captionHeight = juce::jmin (getHeight(), 16);
     label.setBounds (0, getHeight() - captionHeight, getWidth(), captionHeight);
     slider.setBounds (0, 0, getWidth(), getHeight() - captionHeight);
+}
+
+juce::String VorselKnob::getValueText (double value)
+{
+    return parameter != nullptr ? vorzel::knobValueText (*parameter, unit, value) : slider.getTextFromValue (value);
+}
+
+juce::String VorselKnob::getReadout()
+{
+    return name + " " + getValueText (slider.getValue());
+}
+
+void VorselKnob::readoutChanged()
+{
+    if (onReadoutChange != nullptr)
+        onReadoutChange (*this);
 }

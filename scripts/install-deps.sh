@@ -17,6 +17,8 @@ packages=(
     fonts-dejavu-core xvfb xauth x11-utils xdotool imagemagick
     # real hosts: a JACK server with a dummy backend, LV2 host and tools, a recorder, a MIDI player
     jackd2 jack-capture jalv lilv-utils serdi lv2-dev python3-jack-client python3-mido python3-numpy
+    # packaging: the icon's PNG sizes, the Debian package (CPack's dpkg-shlibdeps needs `file`), desktop entry check
+    librsvg2-bin file dpkg-dev desktop-file-utils
 )
 
 # --windows: also the Windows cross build and its checks under Wine (scripts/windows/)
@@ -26,6 +28,8 @@ if [ "${1:-}" = "--windows" ]; then
         # Debian's sources of libpng and libjpeg-turbo, fetched with apt-get source and built for MinGW
         dpkg-dev debian-archive-keyring
         wine wine64
+        # the installer
+        nsis
     )
 fi
 

@@ -9,7 +9,7 @@ namespace
 struct CurveEditorFixture : ::testing::TestWithParam<int>
 {
     TesselAudioProcessor processor;
-    TesselAudioProcessorEditor editor { processor };
+    TesselAudioProcessorEditor editor { processor, freshZoomSettings() };
 
     int curve() const { return GetParam(); }
     bool curveB() const { return curve() == 1; }
@@ -145,7 +145,7 @@ namespace
 struct DisplayFixture : ::testing::Test
 {
     TesselAudioProcessor processor;
-    TesselAudioProcessorEditor editor { processor };
+    TesselAudioProcessorEditor editor { processor, freshZoomSettings() };
     TempFolder temp;
 
     /** Two frames: the first held at +0.9, the second at -0.9. */

@@ -9,7 +9,7 @@ namespace
 struct FileActionFixture : ::testing::Test
 {
     TesselAudioProcessor processor;
-    TesselAudioProcessorEditor editor { processor };
+    TesselAudioProcessorEditor editor { processor, freshZoomSettings() };
     TempFolder temp;
 
     juce::File writeSine (const juce::String& fileName, int numSamples)
@@ -198,7 +198,7 @@ TEST (EditorStrips, ANewEditorNamesTheTablesTheProcessorAlreadyHolds)
     TesselAudioProcessor processor;
     ASSERT_TRUE (processor.loadWavetable (file, 512, 1));
 
-    TesselAudioProcessorEditor editor (processor);
+    TesselAudioProcessorEditor editor (processor, freshZoomSettings());
     EXPECT_EQ (editor.getFileNameLabel (0).getText(), "No file loaded");
     EXPECT_EQ (editor.getFileNameLabel (1).getText(), "held");
     EXPECT_EQ (editor.getCycleSizeEditor (0).getText(), "2048");

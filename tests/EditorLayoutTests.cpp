@@ -13,7 +13,7 @@ namespace
 struct EditorFixture : ::testing::Test
 {
     TesselAudioProcessor processor;
-    TesselAudioProcessorEditor editor { processor };
+    TesselAudioProcessorEditor editor { processor, freshZoomSettings() };
 };
 
 const juce::Colour pink (0xFFFF6EC7);

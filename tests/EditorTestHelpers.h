@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <stdexcept>
+
 namespace juce
 {
 // The framework's own message pump step (declared in its messaging code, not in a header).
@@ -14,6 +16,13 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace vorzel::test
 {
+
+/** A zoom settings file that does not exist, so an editor opens at 100 % whatever the user keeps in theirs.
+    Tests that choose a zoom keep their settings in a TempFolder instead. */
+inline juce::File freshZoomSettings()
+{
+    return juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vorzel-zoom", ".settings", false);
+}
 
 /** Runs every message waiting on the message queue (button clicks, async updates). */
 inline void runPendingMessages()
@@ -40,15 +49,30 @@ inline juce::Image renderComponent (juce::Component& component)
     return image;
 }
 
-/** A mouse event at a position in the component's own coordinates. */
-inline juce::MouseEvent mouseAt (juce::Component& component, float x, float y)
+/** A mouse event at a position in the component's own coordinates, with modifier keys and a click count. */
+inline juce::MouseEvent mouseAt (juce::Component& component, float x, float y, juce::ModifierKeys mods = {}, int clicks = 1,
+                                 juce::Time when = juce::Time::getCurrentTime())
 {
     const juce::Point<float> position (x, y);
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, juce::ModifierKeys(),
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, mods,
                              juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                              juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-                             juce::MouseInputSource::defaultTiltY, &component, &component, now, position, now, 1, false);
+                             juce::MouseInputSource::defaultTiltY, &component, &component, when, position, when, clicks, false);
+}
+
+/** Presses the left button at (x, y0), drags straight up or down through the given heights and releases. */
+inline void dragVertically (juce::Component& component, float x, float y0, std::initializer_list<float> heights,
+                            juce::ModifierKeys mods = {})
+{
+    const auto held = mods.withFlags (juce::ModifierKeys::leftButtonModifier);
+    component.mouseDown (mouseAt (component, x, y0, held));
+    float y = y0;
+    for (const float next : heights)
+    {
+        y = next;
+        component.mouseDrag (mouseAt (component, x, y, held));
+    }
+    component.mouseUp (mouseAt (component, x, y, mods));
 }
 
 /** Expects each colour channel within `tolerance` of the expected colour. */
@@ -87,6 +111,15 @@ struct HostNotificationCounter : juce::AudioProcessorListener
     int gestures = 0;
     float lastValue = -1.0f;
 };
+
+/** The editor's knob bound to a parameter; throws when there is none. */
+inline VorselKnob& knobFor (TesselAudioProcessorEditor& editor, const juce::String& parameterId)
+{
+    for (int i = 0; i < TesselAudioProcessorEditor::numKnobs; ++i)
+        if (editor.getKnob (i).getParameterId() == parameterId)
+            return editor.getKnob (i);
+    throw std::runtime_error ("no knob for " + parameterId.toStdString());
+}
 
 inline float rawValue (TesselAudioProcessor& p, const juce::String& id)
 {

@@ -53,10 +53,36 @@ TEST (RenderCommandLine, EveryOptionInBothSpellings)
     EXPECT_EQ (o.wavetables[1].cycleSize, 77);
 }
 
-TEST (RenderCommandLine, HelpWinsOverEverythingElse)
+TEST (RenderCommandLine, HelpAndVersionWinOverEverythingElseHelpFirst)
 {
-    EXPECT_EQ (parseRenderCommandLine (words ("--bogus --help")).action, ParsedCommandLine::Action::showHelp);
-    EXPECT_EQ (parseRenderCommandLine (words ("-h")).action, ParsedCommandLine::Action::showHelp);
+    struct Case
+    {
+        juce::String arguments;
+        ParsedCommandLine::Action expected;
+    };
+    const Case cases[] {
+        { "--bogus --help", ParsedCommandLine::Action::showHelp },
+        { "-h", ParsedCommandLine::Action::showHelp },
+        { "--version", ParsedCommandLine::Action::showVersion },
+        { juce::String (required) + "--tail -1 --version", ParsedCommandLine::Action::showVersion },
+        { "--version --help", ParsedCommandLine::Action::showHelp },
+        { "-h --version", ParsedCommandLine::Action::showHelp },
+        { juce::String (required) + "--version=1", ParsedCommandLine::Action::reject },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (parseRenderCommandLine (words (c.arguments.toRawUTF8())).action, c.expected) << c.arguments;
+}
+
+TEST (RenderCommandLine, VersionLineNamesTheProgramAndADottedVersion)
+{
+    const auto line = vorzel::render::renderVersionLine();
+    ASSERT_TRUE (line.startsWith ("vorzel-render ")) << line;
+    ASSERT_TRUE (line.endsWith ("\n")) << line;
+    const auto version = juce::StringArray::fromTokens (line.fromFirstOccurrenceOf (" ", false, false).trimEnd(), ".", "");
+    ASSERT_EQ (version.size(), 3) << line;
+    for (const auto& part : version)
+        EXPECT_TRUE (part.isNotEmpty() && part.containsOnly ("0123456789")) << line;
 }
 
 TEST (RenderCommandLine, RejectsBadInputWithAMessageNamingIt)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Cross-compiles Vorzel for Windows x86-64 (standalone Vorzel.exe, Vorzel.vst3 and the Wine checks) into
-# build-windows/, building the static image libraries first, and packs Vorzel-windows-x86_64.zip.
-# Needs the packages of scripts/windows/install-deps.sh. Environment: VORZEL_WINDOWS_BUILD_DIR (build folder),
+# Cross-compiles Vorzel for Windows x86-64 into build-windows/, building the static image libraries first: the
+# standalone Vorzel.exe, Vorzel.vst3, the installer Vorzel-<version>-windows-x86_64-setup.exe and the zip
+# Vorzel-<version>-windows-x86_64.zip (both in build-windows/vorzel/), and the Wine checks.
+# Needs the packages of `scripts/install-deps.sh --windows`. Environment: VORZEL_WINDOWS_BUILD_DIR (build folder),
 # VORZEL_JOBS (parallel jobs, default: all cores).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -16,13 +17,8 @@ cmake -S "$root" -B "$build/vorzel" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/x86_64-w64-mingw32-posix.cmake" \
     -DVORZEL_WINDOWS_DEPS_PREFIX="$build/deps/prefix" \
     -DJUCE_DIR="$juce_dir"
-cmake --build "$build/vorzel" -j "$jobs" --target vorzel_windows
+cmake --build "$build/vorzel" -j "$jobs" --target vorzel_windows vorzel_windows_checks
 
-# The installer-less package: the app and the VST3 bundle side by side.
-art="$build/vorzel/Vorzel_artefacts/Release"
-package="$build/package"
-rm -rf "$package" && mkdir -p "$package"
-cp "$art/Standalone/Vorzel.exe" "$package/"
-cp -r "$art/VST3/Vorzel.vst3" "$package/"
-(cd "$package" && cmake -E tar cf "$build/Vorzel-windows-x86_64.zip" --format=zip Vorzel.exe Vorzel.vst3)
-echo "windows build: $build/Vorzel-windows-x86_64.zip"
+for package in "$build"/vorzel/Vorzel-*-windows-x86_64-setup.exe "$build"/vorzel/Vorzel-*-windows-x86_64.zip; do
+    echo "windows build: $package ($(du -h "$package" | cut -f1))"
+done

@@ -4,11 +4,15 @@
 # a MIDI input and all parameters. The framework's LV2 wrapper publishes parameters as patch parameters
 # (patch:writable) rather than control ports; both kinds are counted, so either form adds up to the expected total.
 #
-# Usage: lv2-metadata.sh <LV2 folder holding Vorzel.lv2> <plug-in URI> <expected parameter count>
+# With a version x.y.z, the bundle must declare it: doap:revision "x.y.z" and, in both manifest.ttl (where hosts
+# read it when choosing between two bundles of one plug-in) and dsp.ttl, lv2:minorVersion y and lv2:microVersion z.
+#
+# Usage: lv2-metadata.sh <LV2 folder holding Vorzel.lv2> <plug-in URI> <expected parameter count> [version]
 set -euo pipefail
 lv2_folder="$(cd "$1" && pwd)"
 uri="$2"
 expected_parameters="$3"
+version="${4:-}"
 bundle="$lv2_folder/Vorzel.lv2"
 lv2_core=/usr/lib/lv2 # the LV2 core and extension bundles (package lv2-dev): class names and port types
 
@@ -45,6 +49,7 @@ echo "lv2info printed (ports abridged):"
 sed -n '1,/Port 0:/p' "$work/lv2info.txt" | sed 's/^/  /'
 
 field() { sed -n "s/^[[:space:]]*$1:[[:space:]]*//p" "$work/lv2info.txt" | head -n 1; }
+expect "the bundle checked is $bundle/ (\"$(field Bundle)\")" [ "$(field Bundle)" = "file://$bundle/" ]
 expect "name \"$(field Name)\"" [ "$(field Name)" = "Vorzel" ]
 expect "class \"$(field Class)\"" [ "$(field Class)" = "Instrument Plugin" ]
 expect "author \"$(field Author)\"" [ "$(field Author)" = "Vorzel" ]
@@ -83,6 +88,20 @@ labelled=$(awk '$2 == "<http://www.w3.org/1999/02/22-rdf-syntax-ns#type>" && $3 
 echo "parameters: $patch_parameters writable patch parameters, $control_parameters control input ports"
 expect "lv2info lists $expected_parameters parameters" [ $((patch_parameters + control_parameters)) -eq "$expected_parameters" ]
 expect "every parameter carries a label ($labelled labelled)" [ "$labelled" -eq "$patch_parameters" ]
+
+if [ -n "$version" ]; then
+    IFS=. read -r _ minor micro <<<"$version"
+    xsd_integer="^^<http://www.w3.org/2001/XMLSchema#integer>"
+    for ttl in manifest.ttl dsp.ttl; do
+        for property in minorVersion:"$minor" microVersion:"$micro"; do
+            expect "$ttl: <$uri> lv2:${property%%:*} ${property#*:}" grep -qxF \
+                "<$uri> <http://lv2plug.in/ns/lv2core#${property%%:*}> \"${property#*:}\"$xsd_integer ." "$work/$ttl.nt"
+        done
+    done
+    release=$(awk -v s="<$uri>" '$1 == s && $2 == "<http://usefulinc.com/ns/doap#release>" { print $3 }' "$work/dsp.ttl.nt")
+    expect "dsp.ttl: the release's doap:revision is \"$version\"" grep -qxF \
+        "$release <http://usefulinc.com/ns/doap#revision> \"$version\" ." "$work/dsp.ttl.nt"
+fi
 
 [ "$failures" -eq 0 ] || { echo "FAIL: $failures check(s) failed"; exit 1; }
 echo "PASS"

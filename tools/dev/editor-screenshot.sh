@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Takes a screenshot of the standalone app on a virtual display with a wavetable loaded in each slot.
 # The tables are generated here and handed to the app through its saved plug-in state.
-# Usage: editor-screenshot.sh <path to the Vorzel executable> <output.png>
+# Usage: editor-screenshot.sh <path to the Vorzel executable> <output.png> [zoom percent: 75, 100, 125, 150 or 200]
 # Needs Xvfb, xdotool, xdpyinfo, ImageMagick's import and python3.
 set -euo pipefail
 app="$1"
 shot="$2"
+zoom="${3:-100}"
+case "$zoom" in 75 | 100 | 125 | 150 | 200) ;; *) echo "zoom must be 75, 100, 125, 150 or 200" >&2; exit 2 ;; esac
+# Room for the window at 200 % (2380 x 1360 and its title bar).
+export XVFB_SCREEN=2600x1600x24
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 . "$here/../../tests/scripts/xvfb-session.sh"
 . "$here/../../tests/scripts/app-session.sh"
@@ -50,6 +54,10 @@ os.makedirs(os.path.join(home, ".config"), exist_ok=True)
 with open(os.path.join(home, ".config", "Vorzel.settings"), "w") as f:
     f.write('<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="filterState" val="%s"/>\n</PROPERTIES>\n' % encoded)
 PY
+
+# The editor's zoom is kept in a settings file of its own.
+printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="zoomPercent" val="%s"/>\n</PROPERTIES>\n' \
+    "$zoom" >"$APP_HOME/.config/VorzelEditor.settings"
 
 start_xvfb
 start_app "$app" "$APP_HOME"

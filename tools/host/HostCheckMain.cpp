@@ -7,6 +7,7 @@
 //
 // options: --state <the plug-in's own state blob, naming wavetables> (required: the processing checks need sound)
 //          --name <expected name, "Vorzel"> --manufacturer <expected manufacturer, "Vorzel">
+//          --version <expected version; not checked when not given>
 //          --parameters <count, 118> --first-parameter <name, "Evo Cycle Time (s)">
 //          --last-parameter <name, "Evo Phase Carry"> --seed <number>
 
@@ -23,7 +24,7 @@ int usage (const juce::String& problem)
 {
     std::cerr << "vorzel-host-check: " << problem << "\n"
               << "usage: vorzel-host-check (--vst3 BUNDLE | --lv2 FOLDER --uri URI) --state BLOB [--name N]"
-                 " [--manufacturer M] [--parameters COUNT] [--first-parameter NAME] [--last-parameter NAME]"
+                 " [--manufacturer M] [--version V] [--parameters COUNT] [--first-parameter NAME] [--last-parameter NAME]"
                  " [--seed S]\n";
     return 2;
 }
@@ -52,6 +53,7 @@ int run (const juce::StringArray& args)
         HostExpectations expected;
         expected.name = optionValue (args, "--name", "Vorzel");
         expected.manufacturer = optionValue (args, "--manufacturer", "Vorzel");
+        expected.version = optionValue (args, "--version");
         expected.numParameters = optionValue (args, "--parameters", "118").getIntValue();
         expected.firstParameterName = optionValue (args, "--first-parameter", "Evo Cycle Time (s)");
         expected.lastParameterName = optionValue (args, "--last-parameter", "Evo Phase Carry");

@@ -128,13 +128,15 @@ std::vector<juce::AudioProcessorParameter*> HostChecks::ourParameters (juce::Aud
 void HostChecks::checkDescription()
 {
     const auto& d = plugin.getDescription();
-    CheckReport::note ("scan: name \"" + d.name + "\", manufacturer \"" + d.manufacturerName + "\", category \"" + d.category
-                       + "\", instrument " + (d.isInstrument ? "yes" : "no") + ", inputs " + juce::String (d.numInputChannels)
-                       + ", outputs " + juce::String (d.numOutputChannels) + ", format " + d.pluginFormatName + ", id "
-                       + d.fileOrIdentifier);
+    CheckReport::note ("scan: name \"" + d.name + "\", manufacturer \"" + d.manufacturerName + "\", version \"" + d.version
+                       + "\", category \"" + d.category + "\", instrument " + (d.isInstrument ? "yes" : "no") + ", inputs "
+                       + juce::String (d.numInputChannels) + ", outputs " + juce::String (d.numOutputChannels) + ", format "
+                       + d.pluginFormatName + ", id " + d.fileOrIdentifier);
     report.expect (d.name == expected.name, "the scan names the plug-in \"" + expected.name + "\"");
     report.expect (d.manufacturerName == expected.manufacturer,
                    "the scan names the manufacturer \"" + expected.manufacturer + "\"");
+    if (expected.version.isNotEmpty())
+        report.expect (d.version == expected.version, "the scan reports version \"" + expected.version + "\"");
     report.expect (d.isInstrument && d.category.containsIgnoreCase ("Instrument"), "the scan files the plug-in as an instrument");
     report.expect (d.numInputChannels == 0 && d.numOutputChannels == expected.numOutputChannels,
                    "no audio input and " + juce::String (expected.numOutputChannels) + " audio outputs");

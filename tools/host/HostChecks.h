@@ -10,6 +10,7 @@ struct HostExpectations
 {
     juce::String name;
     juce::String manufacturer;
+    juce::String version; // empty: not checked (the framework's LV2 hosting reads no version)
     int numParameters = 0;
     juce::String firstParameterName;
     juce::String lastParameterName;
@@ -24,7 +25,7 @@ public:
     HostChecks (const PluginUnderTest& plugin, const HostExpectations& expected, const juce::MemoryBlock& soundState,
                 juce::int64 seed, CheckReport& report);
 
-    /** Name, manufacturer, category (instrument) and channel counts from the scan. */
+    /** Name, manufacturer, version, category (instrument) and channel counts from the scan. */
     void checkDescription();
     /** Number, names and defaults of the parameters the host sees. */
     void checkParameters();

@@ -4,6 +4,10 @@
 
 #include <functional>
 
+#ifndef VORZEL_VERSION_STRING
+#error "VORZEL_VERSION_STRING must be defined by the build (the project's version)"
+#endif
+
 namespace vorzel::render
 {
 
@@ -124,10 +128,16 @@ ParsedCommandLine parseRenderCommandLine (const juce::StringArray& arguments)
     auto& options = result.options;
     std::array<bool, 2> cycleGiven { false, false };
 
-    // Asking for help anywhere shows it, whatever else is on the line.
+    // Asking for help or the version anywhere shows it, whatever else is on the line; help first.
     if (arguments.contains ("--help") || arguments.contains ("-h"))
     {
         result.action = ParsedCommandLine::Action::showHelp;
+        return result;
+    }
+
+    if (arguments.contains ("--version"))
+    {
+        result.action = ParsedCommandLine::Action::showVersion;
         return result;
     }
 
@@ -195,9 +205,15 @@ juce::String renderUsage()
            "  --cycle-b N          samples per frame for --wavetable-b (default 2048)\n"
            "  --quiet, -q          no progress bar (it is drawn only when stderr is a terminal)\n"
            "  --help, -h           show this text\n"
+           "  --version            show the version\n"
            "\n"
            "Exit status: 0 done; 1 bad argument, MIDI file, wavetable or parameter; 2 preset cannot be loaded;\n"
            "3 output cannot be written; 130 interrupted. Errors are one line on stderr.\n";
+}
+
+juce::String renderVersionLine()
+{
+    return juce::String ("vorzel-render ") + VORZEL_VERSION_STRING + "\n";
 }
 
 } // namespace vorzel::render

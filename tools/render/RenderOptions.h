@@ -48,6 +48,7 @@ struct ParsedCommandLine
     {
         render,
         showHelp,
+        showVersion,
         reject
     };
 
@@ -61,5 +62,8 @@ ParsedCommandLine parseRenderCommandLine (const juce::StringArray& arguments);
 
 /** The text --help prints. */
 juce::String renderUsage();
+
+/** The line --version prints: the program's name and the project's version. */
+juce::String renderVersionLine();
 
 } // namespace vorzel::render

@@ -19,6 +19,9 @@ int main (int argc, char** argv)
         case ParsedCommandLine::Action::showHelp:
             std::fputs (renderUsage().toRawUTF8(), stdout);
             return exitSuccess;
+        case ParsedCommandLine::Action::showVersion:
+            std::fputs (renderVersionLine().toRawUTF8(), stdout);
+            return exitSuccess;
         case ParsedCommandLine::Action::reject:
             reportError (parsed.error);
             return exitBadInput;

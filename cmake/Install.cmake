@@ -1,0 +1,70 @@
+# What `cmake --install` puts where, under the prefix (the Debian package is made from the same rules):
+#   bin/vorzel, bin/vorzel-render                      the standalone app and the offline renderer
+#   lib/lv2/Vorzel.lv2/, lib/vst3/Vorzel.vst3/         the plug-ins, where Linux LV2 and VST3 hosts look for them
+#   share/applications/vorzel.desktop                  the desktop entry
+#   share/icons/hicolor/{scalable,<N>x<N>}/apps/       the icon, as SVG and PNG sizes
+#   share/man/man1/vorzel.1.gz, vorzel-render.1.gz     the manual pages
+#   share/vorzel/                                      the factory library of presets and wavetables
+#   share/doc/vorzel/copyright, LICENSE                the licence
+# `cmake --install <build> --strip` (and the Debian package) strips the app and the plug-ins too.
+include(GNUInstallDirs)
+
+set(VORZEL_ARTEFACTS_DIR ${CMAKE_BINARY_DIR}/Vorzel_artefacts/$<CONFIG>)
+set(VORZEL_LV2_INSTALL_DIR lib/lv2)   # not the multiarch libdir: LV2 and VST3 hosts search lib/lv2 and lib/vst3
+set(VORZEL_VST3_INSTALL_DIR lib/vst3)
+set(VORZEL_DOC_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/doc/vorzel)
+
+install(PROGRAMS ${VORZEL_ARTEFACTS_DIR}/Standalone/Vorzel DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME vorzel)
+install(TARGETS vorzel-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${VORZEL_ARTEFACTS_DIR}/LV2/Vorzel.lv2 DESTINATION ${VORZEL_LV2_INSTALL_DIR} USE_SOURCE_PERMISSIONS)
+install(DIRECTORY ${VORZEL_ARTEFACTS_DIR}/VST3/Vorzel.vst3 DESTINATION ${VORZEL_VST3_INSTALL_DIR} USE_SOURCE_PERMISSIONS)
+
+# install(TARGETS) strips only what it installs itself; the app and the plug-in modules are copied as files.
+set(VORZEL_COPIED_BINARIES
+    ${CMAKE_INSTALL_BINDIR}/vorzel
+    ${VORZEL_LV2_INSTALL_DIR}/Vorzel.lv2/libVorzel.so
+    ${VORZEL_VST3_INSTALL_DIR}/Vorzel.vst3/Contents/${CMAKE_SYSTEM_PROCESSOR}-linux/Vorzel.so)
+install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+        foreach(binary ${VORZEL_COPIED_BINARIES})
+            execute_process(
+                COMMAND \"${CMAKE_STRIP}\" --strip-unneeded --remove-section=.comment --remove-section=.note
+                        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${binary}\"
+                COMMAND_ERROR_IS_FATAL ANY)
+        endforeach()
+    endif()")
+
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/linux/vorzel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${VORZEL_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+foreach(size IN LISTS VORZEL_ICON_SIZES)
+    install(FILES ${VORZEL_ICON_DIR}/${size}x${size}/vorzel.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+
+# Manual pages carry the project's version and are installed compressed.
+find_program(VORZEL_GZIP gzip REQUIRED)
+set(VORZEL_MAN_PAGES)
+foreach(page vorzel vorzel-render)
+    set(source ${CMAKE_CURRENT_SOURCE_DIR}/packaging/linux/${page}.1.in)
+    set(page_file ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.1)
+    configure_file(${source} ${page_file} @ONLY)
+    add_custom_command(OUTPUT ${page_file}.gz
+        COMMAND ${VORZEL_GZIP} -9 -n -c ${page_file} > ${page_file}.gz
+        DEPENDS ${page_file}
+        VERBATIM)
+    list(APPEND VORZEL_MAN_PAGES ${page_file}.gz)
+endforeach()
+add_custom_target(vorzel_man_pages ALL DEPENDS ${VORZEL_MAN_PAGES})
+install(FILES ${VORZEL_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The factory library is made elsewhere: whatever this folder holds is installed as share/vorzel/.
+set(VORZEL_FACTORY_LIBRARY_DIR ${CMAKE_CURRENT_SOURCE_DIR}/factory
+    CACHE PATH "Folder whose content is installed as the factory library (share/vorzel)")
+install(DIRECTORY ${VORZEL_FACTORY_LIBRARY_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vorzel OPTIONAL)
+
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/linux/copyright ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE
+    DESTINATION ${VORZEL_DOC_INSTALL_DIR})
+
+# Everything the install rules take from the build, so the package can be made without building the tests.
+add_custom_target(vorzel_packaged)
+add_dependencies(vorzel_packaged Vorzel_Standalone Vorzel_LV2 Vorzel_VST3 vorzel-render vorzel_man_pages)

@@ -1,0 +1,223 @@
+// Access for screen readers and the keyboard: names, roles and values of every control, and the Tab order.
+#include "EditorTestHelpers.h"
+#include "TestHelpers.h"
+
+#include <set>
+
+using namespace vorzel::test;
+namespace layout = vorzel::layout;
+
+namespace
+{
+struct AccessFixture : ::testing::Test
+{
+    TesselAudioProcessor processor;
+    TesselAudioProcessorEditor editor { processor, freshZoomSettings() };
+
+    VorselKnob& knob (const juce::String& id) { return knobFor (editor, id); }
+};
+
+// The framework hands a component's handler out only once it is in a window; the editor's own controls make theirs
+// on request, and the framework's buttons and text fields report the titles and states set on them.
+template <typename Control> juce::String valueText (Control& c)
+{
+    const auto handler = c.createAccessibilityHandler();
+    return handler->getValueInterface()->getCurrentValueAsString();
+}
+
+juce::String nameOf (juce::Component& c)
+{
+    return c.getTitle();
+}
+} // namespace
+
+TEST_F (AccessFixture, EveryKnobReportsItsTitleAndValueText)
+{
+    // A few written out in full.
+    struct Case
+    {
+        const char* id;
+        float value;
+        const char* title;
+        const char* valueText;
+    };
+    const Case cases[] = { { "attack", 0.01f, "Osc 1 Attack", "0.010 s" },
+                           { "filterFreq", 1200.0f, "Cutoff", "1200.0 Hz" },
+                           { "scanStyle", 1.0f, "Scan", "Fwd Stay" },
+                           { "octaveA", 2.0f, "Octave Osc 1", "2 oct" },
+                           { "gain", 0.7f, "Gain", "0.700" } };
+    for (const auto& c : cases)
+    {
+        setParam (processor, c.id, c.value);
+        auto& slider = knob (c.id).getSlider();
+        EXPECT_EQ (nameOf (slider), c.title) << c.id;
+        EXPECT_EQ (valueText (slider), c.valueText) << c.id;
+    }
+
+    // Every knob: a slider role, its own name, a value text that follows the value, and a settable range.
+    std::set<juce::String> titles;
+    for (int i = 0; i < TesselAudioProcessorEditor::numKnobs; ++i)
+    {
+        auto& k = editor.getKnob (i);
+        auto& slider = k.getSlider();
+        const auto handler = slider.createAccessibilityHandler();
+        EXPECT_EQ (handler->getRole(), juce::AccessibilityRole::slider) << k.getParameterId();
+        EXPECT_EQ (handler->getTitle(), layout::knobs[static_cast<size_t> (i)].name);
+        titles.insert (handler->getTitle());
+
+        auto* value = handler->getValueInterface();
+        ASSERT_NE (value, nullptr) << k.getParameterId();
+        const auto range = value->getRange();
+        ASSERT_TRUE (range.isValid()) << k.getParameterId();
+        EXPECT_EQ (range.getMinimumValue(), slider.getMinimum());
+        EXPECT_EQ (range.getMaximumValue(), slider.getMaximum());
+
+        // A screen reader setting the top of the range moves the parameter, readably and as one undo step.
+        value->setValue (range.getMaximumValue());
+        EXPECT_FLOAT_EQ (rawValue (processor, k.getParameterId()), static_cast<float> (slider.getMaximum()))
+            << k.getParameterId();
+        EXPECT_EQ (value->getCurrentValueAsString(), k.getValueText (slider.getMaximum()));
+        EXPECT_FALSE (value->getCurrentValueAsString().isEmpty());
+    }
+    EXPECT_EQ (titles.size(), 48u); // no two knobs share a name
+}
+
+TEST_F (AccessFixture, TogglesButtonsFieldsAndCurvesHaveNamesAndValues)
+{
+    // Buttons and text fields: the framework speaks their title (a button without one speaks its text), their
+    // kind, and a toggle's state or a field's text.
+    struct Case
+    {
+        juce::Component* component;
+        const char* title;
+        const char* spoken;
+    };
+    const Case cases[] = {
+        { &editor.getToggleButton (0), "Frame Interpolation", "Frame Interpolation" },
+        { &editor.getToggleButton (1), "Per-Voice Filter", "Per-Voice Filter" },
+        { &editor.getToggleButton (2), "Velocity \u2192 Frame Pos", "Velocity \u2192 Frame Pos" },
+        { &editor.getToggleButton (3), "Evo Phase Carry", "Evo Phase Carry" },
+        { &editor.getSavePresetButton(), "Save preset", "Save preset" },
+        { &editor.getLoadPresetButton(), "Load preset", "Load preset" },
+        { &editor.getLoadWavetableButton (0), "", "LOAD A" },
+        { &editor.getLoadWavetableButton (1), "", "LOAD B" },
+        { &editor.getCurveEditor (0).getFlatButton(), "FLAT curve A", "FLAT curve A" },
+        { &editor.getCurveEditor (1).getStepButton(), "STEP curve B", "STEP curve B" },
+        { &editor.getCycleSizeEditor (0), "Cycle size of oscillator A", "Cycle size of oscillator A" },
+        { &editor.getCycleSizeEditor (1), "Cycle size of oscillator B", "Cycle size of oscillator B" },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_TRUE (c.component->isAccessible()) << c.spoken;
+        EXPECT_EQ (c.component->getTitle(), juce::CharPointer_UTF8 (c.title));
+        const auto* button = dynamic_cast<juce::Button*> (c.component);
+        const auto spoken =
+            c.component->getTitle().isNotEmpty() || button == nullptr ? c.component->getTitle() : button->getButtonText();
+        EXPECT_EQ (spoken, juce::CharPointer_UTF8 (c.spoken));
+    }
+
+    // The toggles are toggleable, so they are read as on or off; they follow their parameters.
+    EXPECT_TRUE (editor.getToggleButton (0).isToggleable());
+    EXPECT_TRUE (editor.getToggleButton (0).getToggleState());
+    click (editor.getToggleButton (0));
+    EXPECT_FALSE (editor.getToggleButton (0).getToggleState());
+    EXPECT_EQ (editor.getCycleSizeEditor (1).getText(), "2048");
+
+    // The curve editors: a slider named after the curve, whose value is the picked point.
+    for (int curve = 0; curve < 2; ++curve)
+    {
+        auto& c = editor.getCurveEditor (curve);
+        const auto handler = c.createAccessibilityHandler();
+        EXPECT_EQ (handler->getRole(), juce::AccessibilityRole::slider);
+        EXPECT_EQ (handler->getTitle(), curve == 1 ? "OSC B EVOLUTION CURVE" : "OSC A EVOLUTION CURVE");
+        EXPECT_EQ (handler->getValueInterface()->getCurrentValueAsString(), "Point 1 of 32: 0.000");
+        EXPECT_FALSE (handler->getDescription().isEmpty());
+    }
+
+    // The labels that only repeat what a control already says are kept out of the reading.
+    EXPECT_FALSE (editor.getKnob (0).getLabel().isAccessible());
+}
+
+TEST_F (AccessFixture, ArrowKeysPickAndMoveACurvePoint)
+{
+    auto& curve = editor.getCurveEditor (1);
+    for (int i = 0; i < 32; ++i)
+        processor.setEvolutionPoint (i, 0.5f, true);
+    editor.getUndoManager().clearUndoHistory();
+
+    EXPECT_TRUE (curve.keyPressed (juce::KeyPress (juce::KeyPress::rightKey)));
+    EXPECT_TRUE (curve.keyPressed (juce::KeyPress (juce::KeyPress::rightKey)));
+    EXPECT_EQ (curve.getSelectedPoint(), 2);
+    EXPECT_TRUE (curve.keyPressed (juce::KeyPress (juce::KeyPress::upKey)));
+    EXPECT_TRUE (curve.keyPressed (juce::KeyPress (juce::KeyPress::pageUpKey)));
+    EXPECT_NEAR (processor.evoPointsB[2].load(), 0.61f, 1.0e-6f);
+    EXPECT_NEAR (rawValue (processor, "evoPointB_02"), 0.61f, 1.0e-6f);
+    EXPECT_EQ (valueText (curve), "Point 3 of 32: 0.610");
+    EXPECT_FLOAT_EQ (processor.evoPointsB[1].load(), 0.5f);
+
+    // Left stops at the first point; each key press on a value is one undo step.
+    for (int i = 0; i < 5; ++i)
+        curve.keyPressed (juce::KeyPress (juce::KeyPress::leftKey));
+    EXPECT_EQ (curve.getSelectedPoint(), 0);
+    editor.getUndoManager().undo();
+    EXPECT_NEAR (processor.evoPointsB[2].load(), 0.51f, 1.0e-6f);
+
+    // A screen reader sets the picked point directly.
+    curve.createAccessibilityHandler()->getValueInterface()->setValue (0.25);
+    EXPECT_FLOAT_EQ (processor.evoPointsB[0].load(), 0.25f);
+    EXPECT_FALSE (curve.keyPressed (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)));
+}
+
+TEST_F (AccessFixture, TabVisitsTheControlsInReadingOrder)
+{
+    // The top bar from left to right, the knob sections in the order they read (each from left to right),
+    // the curve column from the top, then the wavetable strip from left to right.
+    std::vector<juce::Component*> expected;
+    for (int i = 0; i < 4; ++i)
+        expected.push_back (&editor.getToggleButton (i));
+    expected.push_back (&editor.getLoadPresetButton());
+    expected.push_back (&editor.getSavePresetButton());
+    const std::vector<std::vector<const char*>> sections {
+        { "gain" },
+        { "evoTime", "evoLFORate", "evoLFODepth", "posLFORate", "posLFODepth" },
+        { "detune", "pitchLFO", "pitchLFORate", "pitchEnvAmt", "pitchEnvAtt", "pitchEnvDec" },
+        { "attack", "decay", "sustain", "release" },
+        { "bitCrush", "grit" },
+        { "scanStyle", "jumpProb" },
+        { "filterFreq", "filterQ", "filterEnvAmt", "filterLFODep" },
+        { "attack2", "decay2", "sustain2", "release2" },
+        { "octaveA", "octaveB" },
+        { "glide", "mono" },
+        { "filterAtt", "filterDec", "filterSus", "filterRel" },
+        { "spread", "stereoWidth", "uniDetune", "stereoPhase", "oscMix" },
+        { "chorusRate", "chorusDepth", "ringMod", "reverbSize", "reverbDamp", "reverbWet", "noiseLevel" },
+    };
+    for (const auto& ids : sections)
+        for (const auto* id : ids)
+            expected.push_back (&knob (id).getSlider());
+    for (int curve = 0; curve < 2; ++curve)
+    {
+        auto& c = editor.getCurveEditor (curve);
+        for (juce::Component* part :
+             std::initializer_list<juce::Component*> { &c, &c.getFlatButton(), &c.getRampButton(), &c.getStepButton() })
+            expected.push_back (part);
+    }
+    for (juce::Component* part :
+         std::initializer_list<juce::Component*> { &editor.getLoadWavetableButton (0), &editor.getCycleSizeEditor (0),
+                                                   &editor.getCycleSizeEditor (1), &editor.getLoadWavetableButton (1) })
+        expected.push_back (part);
+
+    auto traverser = editor.getSurface().createKeyboardFocusTraverser();
+    std::vector<juce::Component*> visited;
+    for (auto* c = traverser->getDefaultComponent (&editor.getSurface()); c != nullptr && visited.size() < 200;
+         c = traverser->getNextComponent (c))
+        visited.push_back (c);
+
+    ASSERT_EQ (visited.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ (visited[i], expected[i]) << "stop " << i << ": " << nameOf (*visited[i]) << " where " << nameOf (*expected[i])
+                                            << " belongs";
+
+    // Shift+Tab walks the same way back.
+    EXPECT_EQ (traverser->getPreviousComponent (expected[6]), expected[5]);
+}
