@@ -86,8 +86,8 @@ public:
     //==============================================================================
     juce::AudioProcessorValueTreeState apvts;
     std::atomic<int> activeSlot { 0 };
-    vorzel::CurvePoints evoPointsA;
-    vorzel::CurvePoints evoPointsB;
+    vorzel::AtomicCurve evoPointsA;
+    vorzel::AtomicCurve evoPointsB;
     std::atomic<float> publishedScanPosition { 0.0f };
 
 private:

@@ -17,14 +17,14 @@
 namespace vorzel
 {
 
-using CurvePoints = std::array<std::atomic<float>, numCurvePoints>;
+using AtomicCurve = std::array<std::atomic<float>, numCurvePoints>;
 
 /** What the voice engine reads but does not own: the two wavetable slots and the two evolution curves. */
 struct VoiceEngineContext
 {
     const std::array<WavetableSlot, 2>& slots;
-    const CurvePoints& curveA;
-    const CurvePoints& curveB;
+    const AtomicCurve& curveA;
+    const AtomicCurve& curveB;
 };
 
 /** The 16 voices and everything that plays them: note handling, the per-block parameter derivation, the
