@@ -7,6 +7,8 @@
 #include "tools/render/RenderOptions.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 using namespace vorzel;
 using namespace vorzel::render;
@@ -17,29 +19,32 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     if (size > (1u << 20))
         return 0;
 
-    // The input: a count of arguments, that many zero-terminated arguments, then a MIDI file.
+    // The input: a count of arguments, that many zero-terminated arguments (any bytes), then a MIDI file.
     fuzz::ByteReader in (data, size);
     const int count = in.byte() % 12;
-    juce::StringArray arguments;
     size_t restLength = 0;
     const auto* rest = in.rest (restLength);
+    std::vector<std::string> argumentText { "vorzel-render" };
     size_t pos = 0;
     for (int i = 0; i < count && pos < restLength; ++i)
     {
         size_t end = pos;
         while (end < restLength && rest[end] != 0)
             ++end;
-        arguments.add (juce::String::fromUTF8 (reinterpret_cast<const char*> (rest + pos), static_cast<int> (end - pos)));
+        argumentText.emplace_back (reinterpret_cast<const char*> (rest + pos), end - pos);
         pos = end + 1;
     }
+    std::vector<const char*> argv;
+    for (const auto& a : argumentText)
+        argv.push_back (a.c_str());
 
-    const auto parsed = parseRenderCommandLine (arguments);
+    const auto parsed = parseRenderCommandLine (static_cast<int> (argv.size()), argv.data());
     int sampleRate = 44100;
     int blockSize = 512;
     double tail = 2.0;
     if (parsed.action == ParsedCommandLine::Action::reject)
     {
-        FUZZ_CHECK (parsed.error.isNotEmpty() && ! parsed.error.containsChar ('\n'));
+        FUZZ_CHECK (parsed.error.isNotEmpty());
     }
     else if (parsed.action == ParsedCommandLine::Action::render)
     {

@@ -22,10 +22,11 @@
 namespace vorzel::fuzz
 {
 
-/** Starts the framework once per process and keeps a scratch folder for files the targets write. */
+/** Starts the framework once per process (and never shuts it down: the process's exit does, after the last
+    input) and keeps a scratch folder for files the targets write. */
 struct FuzzEnvironment
 {
-    FuzzEnvironment() = default;
+    FuzzEnvironment() { juce::initialiseJuce_GUI(); }
 
     static FuzzEnvironment& get()
     {
@@ -35,7 +36,6 @@ struct FuzzEnvironment
 
     juce::File file (const juce::String& name) const { return scratch.file (name); }
 
-    juce::ScopedJuceInitialiser_GUI framework;
     test::TempFolder scratch;
 };
 

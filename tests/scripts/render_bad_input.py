@@ -75,6 +75,7 @@ cases = [
     ("preset root tag in the wrong case", {"--preset": path("wrong-tag.vorsl")}, [], 2, "wrong-tag.vorsl"),
     ("no --out", {"--out": ""}, [], 1, "--out"),
     ("unknown option", {}, ["--loud"], 1, "--loud"),
+    ("unknown option with a newline in it", {}, ["--lo\nud"], 1, "--lo\\x0aud"),
     ("option without its value", {}, ["--tail"], 1, "--tail"),
     ("unknown parameter", {}, ["--set", "volume=1"], 1, "volume"),
     ("parameter value out of range", {}, ["--set", "gain=5"], 1, "gain"),
@@ -125,6 +126,13 @@ for index, (what, changes, extra, status, fragment) in enumerate(cases):
         elif not os.path.isdir(target):
             checks.expect(not os.path.exists(target), f"{label}: no output file")
         checks.expect(hidden_files(folder) == [] and hidden_files(work) == [], f"{label}: no temporary file left")
+
+# An argument that is not UTF-8 (a file name in another encoding) is refused, not misread.
+result = subprocess.run([TOOL, "--preset", preset.encode(), "--midi", midi.encode(), "--out", path("latin1-\xe9.wav").encode("latin-1")],
+                        capture_output=True, timeout=600)
+lines = result.stderr.decode("utf-8", "replace").splitlines()
+checks.expect(result.returncode == 1 and len(lines) == 1 and "not valid UTF-8" in lines[0],
+              f"an argument that is not UTF-8 is refused with one line ({result.stderr!r})")
 
 # The limits themselves are accepted.
 for extra, rate in [(["--sample-rate", "8000"], 8000), (["--sample-rate", "384000", "--tail", "0.05"], 384000),

@@ -1,6 +1,7 @@
 #include "tools/render/RenderCommand.h"
 
 #include "engine/TesselAudioProcessor.h"
+#include "tools/common/OneLine.h"
 #include "tools/render/InterruptFlag.h"
 #include "tools/render/MidiTimeline.h"
 #include "tools/render/ProcessorOverrides.h"
@@ -22,7 +23,7 @@ juce::File fromCommandLine (const juce::String& path)
 
 void reportWarning (const juce::String& message)
 {
-    std::fprintf (stderr, "vorzel-render: warning: %s\n", message.toRawUTF8());
+    std::fprintf (stderr, "vorzel-render: warning: %s\n", tools::oneLine (message).toRawUTF8());
 }
 
 /** Applies --wavetable-a/-b and --set after the preset; returns an error line, empty when all applied. */
@@ -46,7 +47,7 @@ juce::String applyOverrides (TesselAudioProcessor& processor, const RenderOption
 
 void reportError (const juce::String& message)
 {
-    std::fprintf (stderr, "vorzel-render: error: %s\n", message.toRawUTF8());
+    std::fprintf (stderr, "vorzel-render: error: %s\n", tools::oneLine (message).toRawUTF8());
 }
 
 int runRender (const RenderOptions& options)

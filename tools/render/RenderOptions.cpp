@@ -1,5 +1,7 @@
 #include "tools/render/RenderOptions.h"
 
+#include <cstring>
+
 #include "tools/common/StrictNumbers.h"
 
 #include <functional>
@@ -184,6 +186,20 @@ ParsedCommandLine parseRenderCommandLine (const juce::StringArray& arguments)
 
     result.action = ParsedCommandLine::Action::render;
     return result;
+}
+
+ParsedCommandLine parseRenderCommandLine (int argc, const char* const* argv)
+{
+    juce::StringArray arguments;
+    for (int i = 1; i < argc; ++i)
+    {
+        const auto length = static_cast<int> (std::strlen (argv[i]));
+        // Text that is not UTF-8 would be misread everywhere it is used (a file name in another encoding, say).
+        if (! juce::CharPointer_UTF8::isValidString (argv[i], length))
+            return reject ("argument " + juce::String (i) + " is not valid UTF-8 text");
+        arguments.add (juce::String::fromUTF8 (argv[i], length));
+    }
+    return parseRenderCommandLine (arguments);
 }
 
 juce::String renderUsage()

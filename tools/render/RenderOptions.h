@@ -60,6 +60,9 @@ struct ParsedCommandLine
 /** Reads the arguments that follow the program name. Checks syntax and ranges; files are not touched. */
 ParsedCommandLine parseRenderCommandLine (const juce::StringArray& arguments);
 
+/** The same from the program's raw arguments (argv[1] .. argv[argc - 1]), each of which must be valid UTF-8. */
+ParsedCommandLine parseRenderCommandLine (int argc, const char* const* argv);
+
 /** The text --help prints. */
 juce::String renderUsage();
 

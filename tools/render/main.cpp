@@ -9,11 +9,7 @@ int main (int argc, char** argv)
 {
     using namespace vorzel::render;
 
-    juce::StringArray arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.add (juce::String::fromUTF8 (argv[i]));
-
-    const auto parsed = parseRenderCommandLine (arguments);
+    const auto parsed = parseRenderCommandLine (argc, argv);
     switch (parsed.action)
     {
         case ParsedCommandLine::Action::showHelp:
