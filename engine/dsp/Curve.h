@@ -22,8 +22,7 @@ struct CurvePosition
 
     /** The curve's value here: linear between points, or a staircase that holds each point until the next one
         when stepped. Points may be floats or atomic floats. */
-    template <typename Points>
-    float valueOf (const Points& points, bool stepped) const noexcept
+    template <typename Points> float valueOf (const Points& points, bool stepped) const noexcept
     {
         const float pi = points[static_cast<size_t> (i)];
         if (stepped)
@@ -37,8 +36,7 @@ struct CurvePosition
 };
 
 /** A 32-point curve's value at scan position x. */
-template <typename Points>
-float curveValueOf (const Points& points, float x, bool stepped) noexcept
+template <typename Points> float curveValueOf (const Points& points, float x, bool stepped) noexcept
 {
     return CurvePosition (x).valueOf (points, stepped);
 }

@@ -7,8 +7,6 @@
 namespace vorzel
 {
 
-
-
 float advanceVoiceLfo (double& phase, float rateHz, double sampleRate) noexcept
 {
     return advanceVoiceLfo (phase, rateHz / sampleRate);

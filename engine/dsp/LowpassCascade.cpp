@@ -8,7 +8,13 @@ namespace vorzel
 
 namespace
 {
-void designSection (BiquadSection& s, float f, float q, double sampleRate) noexcept
+/** The cosine and sine of a section's normalised frequency, the same for both sections of a cascade. */
+struct SectionAngle
+{
+    float cosw, sinw;
+};
+
+SectionAngle angleOf (float f, double sampleRate) noexcept
 {
     float w = f * 6.2831855f / static_cast<float> (sampleRate);
 
@@ -17,9 +23,13 @@ void designSection (BiquadSection& s, float f, float q, double sampleRate) noexc
     else
         w = std::min (w, 3.0787609f); // 0.98 pi keeps the design stable near Nyquist
 
-    const float cosw = std::cos (w);
-    const float sinw = std::sin (w);
-    const float alpha = sinw / (2.0f * q);
+    return { std::cos (w), std::sin (w) };
+}
+
+void designSection (BiquadSection& s, SectionAngle angle, float q) noexcept
+{
+    const float cosw = angle.cosw;
+    const float alpha = angle.sinw / (2.0f * q);
     const float a0 = 1.0f + alpha;
 
     s.b0 = (1.0f - cosw) * 0.5f / a0;
@@ -28,7 +38,6 @@ void designSection (BiquadSection& s, float f, float q, double sampleRate) noexc
     s.a1 = -2.0f * cosw / a0;
     s.a2 = (1.0f - alpha) / a0;
 }
-
 
 void clearSection (BiquadSection& s) noexcept
 {
@@ -39,11 +48,10 @@ void clearSection (BiquadSection& s) noexcept
 
 void setLowpass (LowpassCascade& cascade, float f, float q, double sampleRate) noexcept
 {
-    designSection (cascade.section1, f, q * 0.7071f, sampleRate);
-    designSection (cascade.section2, f, q * 1.3066f, sampleRate);
+    const auto angle = angleOf (f, sampleRate); // both sections share the cutoff, so the trigonometry is done once
+    designSection (cascade.section1, angle, q * 0.7071f);
+    designSection (cascade.section2, angle, q * 1.3066f);
 }
-
-
 
 void clearState (LowpassCascade& cascade) noexcept
 {

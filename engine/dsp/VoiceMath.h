@@ -38,6 +38,11 @@ inline StereoSample ringModAndMix (const OscillatorOutput& a, const OscillatorOu
     const float dryL = mix * b.gain * b.sample.left + (1.0f - mix) * a.gain * a.sample.left;
     const float dryR = mix * b.gain * b.sample.right + (1.0f - mix) * a.gain * a.sample.right;
 
+    // Without ring modulation the formula below reduces to dry * 1 + 0 * gain * 0, times 1: the dry mix plus
+    // a zero (which only turns a -0 into +0), as long as the gains are finite, which they always are.
+    if (ring == 0.0f && ! std::signbit (ring))
+        return { dryL + 0.0f, dryR + 0.0f };
+
     float ringL = 0.0f;
     float ringR = 0.0f;
     if (ring > 0.0f)
@@ -146,6 +151,5 @@ inline float crushWithSteps (float x, float steps) noexcept
         return x; // 16 bits, the default, is off
     return roundHalfAway (x * steps) / steps;
 }
-
 
 } // namespace vorzel

@@ -11,7 +11,6 @@ float pitchEnvelopeFactor (float pitchEnvDecay, float dt) noexcept
     return std::exp (-5.0f * dt / std::max (pitchEnvDecay, 0.001f));
 }
 
-
 double pitchEnvelopeMultiplier (const Voice& voice, float pitchEnvAmt) noexcept
 {
     const double semitones = static_cast<double> (pitchEnvAmt) * static_cast<double> (voice.pitchEnvLevel);

@@ -20,5 +20,4 @@ void advanceScan (Voice& voice, float evoTime, float scanStyle, double sampleRat
     advanceScan (voice, scanIncrement (evoTime, sampleRate), scanStyleOf (scanStyle));
 }
 
-
 } // namespace vorzel

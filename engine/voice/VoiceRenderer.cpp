@@ -157,19 +157,51 @@ StereoSample VoiceEngine::renderVoice (Voice& v, const VoiceBlockState& block) n
 void VoiceEngine::renderSamples (float* left, float* right, int n) noexcept
 {
     const auto& s = settings;
-    for (int i = 0; i < n; ++i)
+
+    if (s.jumpProb > 0.0f)
     {
-        float busL = 0.0f;
-        float busR = 0.0f;
+        // Random jumps draw from the generator in sample order, voice after voice, and the noise draws follow
+        // each sample's voices: render sample by sample.
+        for (int i = 0; i < n; ++i)
+        {
+            float busL = 0.0f;
+            float busR = 0.0f;
+            for (size_t v = 0; v < voices.size(); ++v)
+            {
+                auto& voice = voices[v];
+                if (! voice.active)
+                    continue; // an inactive voice adds exactly 0
+                const auto out = renderVoice (voice, voiceBlocks[v]);
+                busL += out.left;
+                busR += out.right;
+            }
+            left[i] = busL;
+            right[i] = busR;
+        }
+    }
+    else
+    {
+        // Without jumps no voice draws a random number, so each voice can render its whole block in one go; each
+        // sample's sum still adds the voices in index order, starting from 0.
+        std::fill (left, left + n, 0.0f);
+        std::fill (right, right + n, 0.0f);
         for (size_t v = 0; v < voices.size(); ++v)
         {
             auto& voice = voices[v];
-            if (! voice.active)
-                continue; // an inactive voice adds exactly 0
-            const auto out = renderVoice (voice, voiceBlocks[v]);
-            busL += out.left;
-            busR += out.right;
+            const auto& block = voiceBlocks[v];
+            for (int i = 0; i < n && voice.active; ++i)
+            {
+                const auto out = renderVoice (voice, block);
+                left[i] += out.left;
+                right[i] += out.right;
+            }
         }
+    }
+
+    for (int i = 0; i < n; ++i)
+    {
+        float busL = left[i];
+        float busR = right[i];
 
         if (s.noiseLevel > 0.0f)
         {

@@ -38,8 +38,6 @@ DecodedWavetable cutIntoFrames (const float* samples, int numSamples, int reques
     return table; // the samples after the last whole frame are dropped
 }
 
-
-
 float readSample (const WavetableSlot& slot, float fi, double p, bool interpolate) noexcept
 {
     if (slot.frames.empty())

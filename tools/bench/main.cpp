@@ -54,8 +54,9 @@ bool parseOptions (int argc, char** argv, BenchOptions& options)
         else if (argument == "--only")
         {
             const auto scenarios = benchScenarios();
-            const bool known = std::any_of (scenarios.begin(), scenarios.end(), [&value] (const Scenario& s)
-                                            { return value == juce::String (s.voices) + "-" + s.patchName; });
+            const bool known =
+                std::any_of (scenarios.begin(), scenarios.end(),
+                             [&value] (const Scenario& s) { return value == juce::String (s.voices) + "-" + s.patchName; });
             if (! known)
                 return false;
             options.only = value;
