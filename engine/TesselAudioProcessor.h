@@ -2,6 +2,7 @@
 
 #include "engine/Parameters.h"
 #include "engine/dsp/OutputEffects.h"
+#include "engine/dsp/Reverb.h"
 #include "engine/voice/EngineParameters.h"
 #include "engine/voice/VoiceEngine.h"
 #include "engine/wavetable/WavetableSlot.h"
@@ -101,7 +102,7 @@ private:
     double currentSampleRate = 44100.0;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> outputGain;
     vorzel::Chorus chorus;
-    juce::Reverb reverb;
+    vorzel::Reverb reverb;
     std::array<std::atomic<float>*, vorzel::numNamedParams> params {};
     std::atomic<bool> voiceStopRequested { false }; // raised by a successful load, honoured by the next block
 

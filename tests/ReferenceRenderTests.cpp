@@ -354,6 +354,16 @@ std::vector<ReferenceCase> referenceCases()
                                                           set (32000, "uniDetune", 50.0f),
                                                           set (34000, "gain", 1.0f) }) });
 
+    // The reverb's room, damping and level moved while it rings.
+    cases.push_back ({ "reverb_moves_48k",
+                       48000.0,
+                       256,
+                       48000,
+                       { { "reverbWet", 0.6f }, { "reverbSize", 0.9f } },
+                       withEvents (basicPhrase (30000), { set (6000, "reverbSize", 0.2f), set (9000, "reverbDamp", 1.0f),
+                                                          set (12000, "reverbWet", 0.0f), set (20000, "reverbWet", 1.0f),
+                                                          set (26000, "reverbDamp", 0.0f) }) });
+
     // The highest notes two octaves up at 96 kHz: just under one cycle per sample.
     cases.push_back ({ "top_notes_96k",
                        96000.0,

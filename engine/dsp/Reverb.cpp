@@ -1,0 +1,75 @@
+#include "engine/dsp/Reverb.h"
+
+namespace vorzel
+{
+
+Reverb::Reverb()
+{
+    // The framework's order: the default parameters first, then the 44100 Hz set-up, which resets the
+    // smoothing to those values.
+    setParameters (Parameters());
+    for (auto* smoothed : { &damping, &feedback, &dryGain, &wetGain1, &wetGain2 })
+        smoothed->reset (44100.0, 0.01);
+}
+
+void Reverb::setParameters (const Parameters& p) noexcept
+{
+    const float wetScaleFactor = 3.0f;
+    const float dryScaleFactor = 2.0f;
+
+    const float wet = p.wetLevel * wetScaleFactor;
+    dryGain.setTargetValue (p.dryLevel * dryScaleFactor);
+    wetGain1.setTargetValue (0.5f * wet * (1.0f + p.width));
+    wetGain2.setTargetValue (0.5f * wet * (1.0f - p.width));
+
+    const bool frozen = p.freezeMode >= 0.5f;
+    gain = frozen ? 0.0f : 0.015f;
+    damping.setTargetValue (frozen ? 0.0f : p.damping * 0.4f);
+    feedback.setTargetValue (frozen ? 1.0f : p.roomSize * 0.28f + 0.7f);
+}
+
+void Reverb::reset() noexcept
+{
+    // Lines are cleared where they stand; a cleared circular line sounds the same from any position.
+    const auto clearChannel = [] (auto& c)
+    {
+        for (auto* comb : { &c.c0.last, &c.c1.last, &c.c2.last, &c.c3.last, &c.c4.last, &c.c5.last, &c.c6.last, &c.c7.last })
+            *comb = 0.0f;
+        c.c0.line.buffer.fill (0.0f);
+        c.c1.line.buffer.fill (0.0f);
+        c.c2.line.buffer.fill (0.0f);
+        c.c3.line.buffer.fill (0.0f);
+        c.c4.line.buffer.fill (0.0f);
+        c.c5.line.buffer.fill (0.0f);
+        c.c6.line.buffer.fill (0.0f);
+        c.c7.line.buffer.fill (0.0f);
+        c.a0.line.buffer.fill (0.0f);
+        c.a1.line.buffer.fill (0.0f);
+        c.a2.line.buffer.fill (0.0f);
+        c.a3.line.buffer.fill (0.0f);
+    };
+    clearChannel (left);
+    clearChannel (right);
+}
+
+void Reverb::processStereo (float* const l, float* const r, const int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float input = (l[i] + r[i]) * gain;
+        const float damp = damping.getNextValue();
+        const float feedbck = feedback.getNextValue();
+
+        const float outL = left.process (input, damp, feedbck);
+        const float outR = right.process (input, damp, feedbck);
+
+        const float dry = dryGain.getNextValue();
+        const float wet1 = wetGain1.getNextValue();
+        const float wet2 = wetGain2.getNextValue();
+
+        l[i] = outL * wet1 + outR * wet2 + l[i] * dry;
+        r[i] = outR * wet1 + outL * wet2 + r[i] * dry;
+    }
+}
+
+} // namespace vorzel

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+
+namespace vorzel
+{
+
+/** The stereo reverb: the framework's reverb (FreeVerb's eight parallel combs and four series all-passes per
+    channel, with its tunings, gains, smoothing and denormal guard), computed with exactly its arithmetic in
+    the same order, so its output is bit for bit the framework's. It always runs at the 44100 Hz tunings the
+    framework's reverb is constructed with, and it keeps its lines in fixed arrays: no allocation, no
+    division per sample. */
+class Reverb
+{
+public:
+    using Parameters = juce::Reverb::Parameters;
+
+    Reverb();
+
+    /** New targets for the smoothed gains, damping and room size, as the framework's setParameters. */
+    void setParameters (const Parameters& newParameters) noexcept;
+
+    /** Clears every delay line (the smoothing stays where it is). */
+    void reset() noexcept;
+
+    /** Processes the two channels in place. */
+    void processStereo (float* left, float* right, int numSamples) noexcept;
+
+private:
+    static constexpr int stereoSpread = 23;
+
+    /** A delay line of fixed length with its write position. */
+    template <int Length> struct Line
+    {
+        std::array<float, Length> buffer {};
+        int index = 0;
+
+        float read() const noexcept { return buffer[static_cast<size_t> (index)]; }
+        void writeAndAdvance (float value) noexcept
+        {
+            buffer[static_cast<size_t> (index)] = value;
+            index = index + 1 == Length ? 0 : index + 1;
+        }
+    };
+
+    template <int Length> struct Comb
+    {
+        Line<Length> line;
+        float last = 0.0f;
+
+        float process (float input, float damp, float oneMinusDamp, float feedbackLevel) noexcept
+        {
+            const float output = line.read();
+            last = (output * oneMinusDamp) + (last * damp);
+            JUCE_UNDENORMALISE (last);
+            float temp = input + (last * feedbackLevel);
+            JUCE_UNDENORMALISE (temp);
+            line.writeAndAdvance (temp);
+            return output;
+        }
+    };
+
+    template <int Length> struct AllPass
+    {
+        Line<Length> line;
+
+        float process (float input) noexcept
+        {
+            const float bufferedValue = line.read();
+            float temp = input + (bufferedValue * 0.5f);
+            JUCE_UNDENORMALISE (temp);
+            line.writeAndAdvance (temp);
+            return bufferedValue - input;
+        }
+    };
+
+    /** One channel's combs and all-passes; the right channel's lines are `spread` samples longer. */
+    template <int spread> struct Channel
+    {
+        Comb<1116 + spread> c0;
+        Comb<1188 + spread> c1;
+        Comb<1277 + spread> c2;
+        Comb<1356 + spread> c3;
+        Comb<1422 + spread> c4;
+        Comb<1491 + spread> c5;
+        Comb<1557 + spread> c6;
+        Comb<1617 + spread> c7;
+        AllPass<556 + spread> a0;
+        AllPass<441 + spread> a1;
+        AllPass<341 + spread> a2;
+        AllPass<225 + spread> a3;
+
+        float process (float input, float damp, float feedbackLevel) noexcept
+        {
+            const float oneMinusDamp = 1.0f - damp;
+            float out = 0.0f; // the combs summed in order, then the all-passes in series
+            out += c0.process (input, damp, oneMinusDamp, feedbackLevel);
+            out += c1.process (input, damp, oneMinusDamp, feedbackLevel);
+            out += c2.process (input, damp, oneMinusDamp, feedbackLevel);
+            out += c3.process (input, damp, oneMinusDamp, feedbackLevel);
+            out += c4.process (input, damp, oneMinusDamp, feedbackLevel);
+            out += c5.process (input, damp, oneMinusDamp, feedbackLevel);
+            out += c6.process (input, damp, oneMinusDamp, feedbackLevel);
+            out += c7.process (input, damp, oneMinusDamp, feedbackLevel);
+            out = a0.process (out);
+            out = a1.process (out);
+            out = a2.process (out);
+            return a3.process (out);
+        }
+    };
+
+    float gain = 0.015f;
+    juce::SmoothedValue<float> damping, feedback, dryGain, wetGain1, wetGain2;
+    Channel<0> left;
+    Channel<stereoSpread> right;
+};
+
+} // namespace vorzel
