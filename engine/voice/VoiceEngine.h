@@ -80,9 +80,18 @@ private:
         double incrementA = 0.0, incrementB = 0.0;
     };
 
-    void renderSamples (float* left, float* right, int n) noexcept;
-    StereoSample renderVoice (Voice& voice, const VoiceBlockState& block) noexcept;
-    StereoSample readOscillator (const SlotView& view, float framePos, double firstPhase, double secondPhase) const noexcept;
+    /** A block's settings, slot views and curve points, copied to where the sample loops can keep them at hand. */
+    struct RenderContext
+    {
+        BlockSettings settings;
+        SlotView slotA, slotB;
+        std::array<float, numCurvePoints> curveA, curveB;
+    };
+
+    void renderSamples (float* __restrict left, float* __restrict right, int n) noexcept;
+    StereoSample renderVoice (Voice& voice, const VoiceBlockState& block, const RenderContext& context) noexcept;
+    static StereoSample readOscillator (const SlotView& view, const BlockSettings& s, float framePos, double firstPhase,
+                                        double secondPhase) noexcept;
     void updateGlobalCutoff() noexcept;
     void prepareVoiceBlocks() noexcept;
 

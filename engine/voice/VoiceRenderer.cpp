@@ -7,11 +7,18 @@
 #include <algorithm>
 #include <cmath>
 
+// The per-sample work of a voice is folded into the loops that call it, so nothing per sample is a call.
+#if defined(__GNUC__)
+#define VORZEL_ALWAYS_INLINE __attribute__ ((always_inline)) inline
+#else
+#define VORZEL_ALWAYS_INLINE inline
+#endif
+
 namespace vorzel
 {
 
-StereoSample VoiceEngine::readOscillator (const SlotView& view, float framePos, double firstPhase,
-                                          double secondPhase) const noexcept
+VORZEL_ALWAYS_INLINE StereoSample VoiceEngine::readOscillator (const SlotView& view, const BlockSettings& settings,
+                                                               float framePos, double firstPhase, double secondPhase) noexcept
 {
     if (! view.loaded)
         return {};
@@ -28,9 +35,12 @@ StereoSample VoiceEngine::readOscillator (const SlotView& view, float framePos, 
     return stereoPair (first, second, settings.stereoWidth);
 }
 
-StereoSample VoiceEngine::renderVoice (Voice& v, const VoiceBlockState& block) noexcept
+VORZEL_ALWAYS_INLINE StereoSample VoiceEngine::renderVoice (Voice& v, const VoiceBlockState& block,
+                                                            const RenderContext& context) noexcept
 {
-    const auto& s = settings;
+    const auto& s = context.settings;
+    const auto& slotA = context.slotA;
+    const auto& slotB = context.slotB;
 
     // Envelopes; the voice ends once both amplitude envelopes are idle.
     tickEnvelope (v.ampEnvA, s.ampEnvA);
@@ -61,8 +71,8 @@ StereoSample VoiceEngine::renderVoice (Voice& v, const VoiceBlockState& block) n
 
     const CurvePosition at (static_cast<float> (v.scanPosition));
     const float evoShift = s.evoLFODepth * evoLfo * 0.5f;
-    const float posA = std::clamp (at.valueOf (curveA, s.steppedA) + evoShift, 0.0f, 1.0f);
-    const float posB = std::clamp (at.valueOf (curveB, s.steppedB) + evoShift, 0.0f, 1.0f);
+    const float posA = std::clamp (at.valueOf (context.curveA, s.steppedA) + evoShift, 0.0f, 1.0f);
+    const float posB = std::clamp (at.valueOf (context.curveB, s.steppedB) + evoShift, 0.0f, 1.0f);
 
     // Frequency and phase advance; a wrap of oscillator A may trigger a random jump.
     double incrementA = block.incrementA;
@@ -118,8 +128,8 @@ StereoSample VoiceEngine::renderVoice (Voice& v, const VoiceBlockState& block) n
     if (pBo < 0.0)
         pBo = pBo + 1.0;
 
-    const auto a = readOscillator (slotA, fA, pA, unitRemainder (static_cast<double> (s.stereoPhase) + pA));
-    const auto b = readOscillator (slotB, fB, pBo, pB);
+    const auto a = readOscillator (slotA, s, fA, pA, unitRemainder (static_cast<double> (s.stereoPhase) + pA));
+    const auto b = readOscillator (slotB, s, fB, pBo, pB);
 
     // Ring modulation and A/B mix under the amplitude envelopes.
     const OscillatorOutput oscA { a, slotA.loaded, static_cast<float> (pA), v.velocity * v.ampEnvA.level };
@@ -154,9 +164,10 @@ StereoSample VoiceEngine::renderVoice (Voice& v, const VoiceBlockState& block) n
     return out;
 }
 
-void VoiceEngine::renderSamples (float* left, float* right, int n) noexcept
+void VoiceEngine::renderSamples (float* __restrict left, float* __restrict right, int n) noexcept
 {
-    const auto& s = settings;
+    const RenderContext context { settings, slotA, slotB, curveA, curveB };
+    const auto& s = context.settings;
 
     if (s.jumpProb > 0.0f)
     {
@@ -171,7 +182,7 @@ void VoiceEngine::renderSamples (float* left, float* right, int n) noexcept
                 auto& voice = voices[v];
                 if (! voice.active)
                     continue; // an inactive voice adds exactly 0
-                const auto out = renderVoice (voice, voiceBlocks[v]);
+                const auto out = renderVoice (voice, voiceBlocks[v], context);
                 busL += out.left;
                 busR += out.right;
             }
@@ -191,7 +202,7 @@ void VoiceEngine::renderSamples (float* left, float* right, int n) noexcept
             const auto& block = voiceBlocks[v];
             for (int i = 0; i < n && voice.active; ++i)
             {
-                const auto out = renderVoice (voice, block);
+                const auto out = renderVoice (voice, block, context);
                 left[i] += out.left;
                 right[i] += out.right;
             }
