@@ -178,18 +178,19 @@ Frame bellPartials (int index, int numFrames)
     return frameFromPartials (partials);
 }
 
-/** A saw crushed ever harder: fewer levels (256 down to 4) and coarser steps (1 up to 32 samples). */
+/** A sine turning into a saw while it is crushed ever harder: fewer levels (256 down to 4) and coarser steps (1 up to
+    32 samples). */
 Frame bitCrushed (int index, int numFrames)
 {
     const double t = position (index, numFrames);
     const double levels = std::round (sweep (256.0, 4.0, t));
     const double hold = std::round (sweep (1.0, 32.0, t)) / frameSize;
     return frameFromShape (
-        [levels, hold] (double x)
+        [levels, hold, t] (double x)
         {
             const double held = std::floor (x / hold) * hold;
-            const double saw = 1.0 - 2.0 * held;
-            return std::round (saw * levels * 0.5) / (levels * 0.5);
+            const double shape = lerp (std::sin (twoPi * held), 1.0 - 2.0 * held, t);
+            return std::round (shape * levels * 0.5) / (levels * 0.5);
         },
         480);
 }
@@ -319,7 +320,7 @@ const std::vector<WavetableSpec>& wavetables()
         { "Vowel Formants", "a voice gliding through A, E, I, O and U", 40, vowelFormants },
         { "FM Index", "1:1 FM with the index rising from 0 to 6", 32, fmIndex },
         { "Bell Partials", "sparse clangorous partials dying away from the top", 32, bellPartials },
-        { "Bit Crushed", "a saw losing levels and sample steps", 32, bitCrushed },
+        { "Bit Crushed", "a sine turning into a saw as it loses levels and sample steps", 32, bitCrushed },
         { "Drawbars", "tonewheel organ registrations from flute to full", 32, drawbars },
         { "Band Noise", "a noise band climbing over a quiet fundamental", 32, bandNoise },
         { "Saw Lowpass", "a saw behind an opening 4-pole low-pass", 32, sawLowpass },
