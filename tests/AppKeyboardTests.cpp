@@ -192,7 +192,9 @@ TEST (AppKeyboard, TheOnScreenKeysSpanFiveOctavesBesideTheControls)
         for (int other = KeyboardPanel::lowestKey; other <= KeyboardPanel::highestKey; ++other)
         {
             if (other != note && (juce::MidiMessage::isMidiNoteBlack (other) || ! black))
+            {
                 EXPECT_FALSE (keys.getRectangleForKey (other).contains (centre)) << note << " lies on " << other;
+            }
         }
     }
 
