@@ -8,7 +8,7 @@
 #include <memory>
 
 /** What the app's window shows: the processor's editor, with the on-screen keyboard under it when that is shown.
-    It follows the editor's size (the editor zooms), so the window around it does too. */
+    It follows the editor's size (the editor zooms, and the keyboard with it), so the window around it does too. */
 class AppContent : public juce::Component, private juce::ComponentListener
 {
 public:
@@ -27,6 +27,7 @@ public:
 private:
     void componentMovedOrResized (juce::Component& component, bool wasMoved, bool wasResized) override;
     void fitToEditor();
+    float keyboardScale() const;
 
     juce::AudioProcessor& processor;
     std::unique_ptr<juce::AudioProcessorEditor> editor;

@@ -271,17 +271,20 @@ TEST (AppKeyboard, TheContentFollowsTheEditorAndTheKeyboardsVisibility)
     // The editor opens at the zoom the user keeps (100 % is 1190 x 680).
     const int width = editor->getWidth(), height = editor->getHeight();
     EXPECT_EQ (editor->getPosition(), juce::Point<int>());
-    EXPECT_EQ (content.getBounds(), juce::Rectangle<int> (0, 0, width, height + KeyboardPanel::height));
-    EXPECT_EQ (content.getKeyboardPanel().getBounds(), juce::Rectangle<int> (0, height, width, KeyboardPanel::height));
+    const int keyboardHeight = juce::roundToInt (KeyboardPanel::height * width / 1190.0f);
+    EXPECT_EQ (content.getBounds(), juce::Rectangle<int> (0, 0, width, height + keyboardHeight));
+    EXPECT_EQ (content.getKeyboardPanel().getBoundsInParent(),
+               juce::Rectangle<int> (0, height, width, juce::roundToInt (KeyboardPanel::height * width / 1190.0f)));
     content.setKeyboardVisible (false);
     EXPECT_FALSE (content.getKeyboardPanel().isVisible());
     EXPECT_EQ (content.getHeight(), height);
     content.setKeyboardVisible (true);
-    EXPECT_EQ (content.getHeight(), height + KeyboardPanel::height);
+    EXPECT_EQ (content.getHeight(), height + keyboardHeight);
 
     // A zoom resizes the editor (here as 150 % would, without touching the user's zoom file); the content and its
     // keyboard follow.
     editor->setSize (1785, 1020);
-    EXPECT_EQ (content.getBounds(), juce::Rectangle<int> (0, 0, 1785, 1020 + KeyboardPanel::height));
-    EXPECT_EQ (content.getKeyboardPanel().getBounds(), juce::Rectangle<int> (0, 1020, 1785, KeyboardPanel::height));
+    EXPECT_EQ (content.getBounds(), juce::Rectangle<int> (0, 0, 1785, 1020 + 144));
+    EXPECT_EQ (content.getKeyboardPanel().getBoundsInParent(), juce::Rectangle<int> (0, 1020, 1785, 144));
+    EXPECT_EQ (content.getKeyboardPanel().getWidth(), 1190); // drawn at the designed size, scaled by 1.5
 }
