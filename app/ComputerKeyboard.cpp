@@ -21,8 +21,8 @@ int ComputerKeyboard::noteForKey (int keyCode) const noexcept
 {
     if (keyCode <= 0 || keyCode > 127)
         return -1;
-    const auto* found =
-        std::strchr (noteKeys, static_cast<int> (juce::CharacterFunctions::toLowerCase ((juce::juce_wchar)keyCode)));
+    const auto* found = std::strchr (
+        noteKeys, static_cast<int> (juce::CharacterFunctions::toLowerCase (static_cast<juce::juce_wchar> (keyCode))));
     if (found == nullptr)
         return -1;
     return 12 * (octave + 1) + static_cast<int> (found - noteKeys);
