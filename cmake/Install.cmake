@@ -57,14 +57,23 @@ endforeach()
 add_custom_target(vorzel_man_pages ALL DEPENDS ${VORZEL_MAN_PAGES})
 install(FILES ${VORZEL_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-# The factory library is made elsewhere: whatever this folder holds is installed as share/vorzel/.
-set(VORZEL_FACTORY_LIBRARY_DIR ${CMAKE_CURRENT_SOURCE_DIR}/factory
-    CACHE PATH "Folder whose content is installed as the factory library (share/vorzel)")
-install(DIRECTORY ${VORZEL_FACTORY_LIBRARY_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vorzel OPTIONAL)
+# The factory library: the tables as generated (cmake/FactoryLibrary.cmake), and presets written at install time, since a
+# preset names its tables by absolute path and only then is the final prefix known (`--prefix`, or /usr for the package,
+# which CPack installs with DESTDIR).
+install(DIRECTORY ${VORZEL_FACTORY_BUILD_DIR}/Wavetables DESTINATION ${CMAKE_INSTALL_DATADIR}/vorzel)
+install(CODE "
+    set(factory \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/vorzel\")
+    message(STATUS \"Writing the factory presets for \${factory}\")
+    execute_process(
+        COMMAND \"$<TARGET_FILE:vorzel-factory>\" --presets-only --out \"\$ENV{DESTDIR}\${factory}\"
+                --table-folder \"\${factory}/Wavetables\"
+        OUTPUT_QUIET
+        COMMAND_ERROR_IS_FATAL ANY)")
 
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/linux/copyright ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE
     DESTINATION ${VORZEL_DOC_INSTALL_DIR})
 
 # Everything the install rules take from the build, so the package can be made without building the tests.
 add_custom_target(vorzel_packaged)
-add_dependencies(vorzel_packaged Vorzel_Standalone Vorzel_LV2 Vorzel_VST3 vorzel-render vorzel_man_pages)
+add_dependencies(vorzel_packaged Vorzel_Standalone Vorzel_LV2 Vorzel_VST3 vorzel-render vorzel_man_pages
+    vorzel_factory_library)

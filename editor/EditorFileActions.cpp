@@ -43,15 +43,21 @@ void TesselAudioProcessorEditor::wavetableChosen (int slot, const juce::File& fi
         return; // cancelled
 
     // Read when the file arrives; the field keeps what was typed even where the loader picks another size.
-    int requested = getCycleSizeEditor (slot).getText().getIntValue();
-    if (requested < smallestCycleSize)
-        requested = defaultCycleSize;
+    loadWavetableInto (slot, file, requestedCycleSize (getCycleSizeEditor (slot).getText().getIntValue()));
+}
 
+int TesselAudioProcessorEditor::requestedCycleSize (int typedOrTagged)
+{
+    return typedOrTagged < smallestCycleSize ? defaultCycleSize : typedOrTagged;
+}
+
+bool TesselAudioProcessorEditor::loadWavetableInto (int slot, const juce::File& file, int requestedCycleSize)
+{
     auto& label = getStrip (slot).getFileNameLabel();
-    if (audioProcessor.loadWavetable (file, requested, slot))
-        label.setText (audioProcessor.getSlotFileName (slot), juce::dontSendNotification);
-    else
-        label.setText (loadFailedText, juce::dontSendNotification); // the slot still plays its previous table
+    const bool loaded = audioProcessor.loadWavetable (file, requestedCycleSize, slot);
+    // On failure the slot still plays its previous table.
+    label.setText (loaded ? audioProcessor.getSlotFileName (slot) : loadFailedText, juce::dontSendNotification);
+    return loaded;
 }
 
 void TesselAudioProcessorEditor::savePresetChosen (const juce::File& chosen)

@@ -20,8 +20,9 @@ class TesselAudioProcessor;
 
 /** The plug-in's window content: knobs, toggles, curve editors, wavetable displays and the wavetable and preset file
     controls, laid out on a 1190 x 680 surface that the editor shows at the zoom the user chose. Changes made here can
-    be undone and redone (Ctrl+Z, Ctrl+Shift+Z or Ctrl+Y, or the context menu on the background). */
-class TesselAudioProcessorEditor : public juce::AudioProcessorEditor
+    be undone and redone (Ctrl+Z, Ctrl+Shift+Z or Ctrl+Y, or the context menu on the background). Files dropped on it
+    load: a .vorsl preset anywhere, an audio file on an oscillator's display into that oscillator. */
+class TesselAudioProcessorEditor : public juce::AudioProcessorEditor, public juce::FileDragAndDropTarget
 {
 public:
     static constexpr int numKnobs = 48;
@@ -63,6 +64,17 @@ public:
     void loadPresetChosen (const juce::File& file);
 
     //==============================================================================
+    // Drag and drop of files from the desktop. (x, y) are in the editor's own coordinates, as the framework gives them.
+    /** One file at a time: a .vorsl preset, or an audio file of a kind the wavetable loader reads. */
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    /** A preset loads wherever it lands; an audio file loads into the oscillator whose display it lands on, with the
+        cycle size its 'clm ' tag names (which then shows in the oscillator's field) or else the one in the field.
+        Failures say "Load failed!", as the buttons do, and change nothing. */
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+    /** The oscillator whose wavetable display holds an editor position, or -1. */
+    int oscillatorAt (juce::Point<int> editorPosition);
+
+    //==============================================================================
     // Read-outs of the controls, for tests and tools. Bounds are those of the surface, the designed layout.
     EditorSurface& getSurface() noexcept { return surface; }
     VorselKnob& getKnob (int index) { return knobs[static_cast<size_t> (index)]; }
@@ -91,6 +103,10 @@ private:
     void setUpReadingOrder();
     void applyZoom (int percent);
     void showReadout (VorselKnob& knob);
+    /** The cycle size to ask the loader for: what was typed (or tagged), or 2048 for anything below 16. */
+    static int requestedCycleSize (int typedOrTagged);
+    /** Loads a wavetable file into a slot with a cycle size; the strip says the file's name, or "Load failed!". */
+    bool loadWavetableInto (int slot, const juce::File& file, int requestedCycleSize);
     /** Shows in the slot's strip what the slot holds: its file name and cycle size, or "No file loaded". */
     void showSlot (int slot);
 

@@ -10,7 +10,8 @@
 #
 # Needs root (or passwordless sudo), as it installs into the system. Refuses to run when vorzel is installed already.
 # Usage: deb-package.sh <build folder> <version> <LV2 URI> <vorzel-host-fixture> <vorzel-host-check>
-#                       <factory library folder: its files must be in /usr/share/vorzel; it need not exist>
+#                       <factory library folder of the build: the same files must be in /usr/share/vorzel, its presets
+#                        naming the tables there; it need not exist>
 set -euo pipefail
 build="$(cd "$1" && pwd)"
 version="$2"
@@ -242,6 +243,15 @@ check "the installed app opens its window and quits" "$here/standalone-window.sh
 render_version="$(env "$path_only" vorzel-render --version)" || render_version="(failed)"
 check "vorzel-render --version from the PATH prints 'vorzel-render $version' (got '$render_version')" \
     [ "$render_version" = "vorzel-render $version" ]
+if [ -d "$factory_library" ]; then
+    # The presets were written at install time for /usr: each names its tables where the package put them.
+    misplaced="$(grep -rhoE 'path[AB]="[^"]*"' /usr/share/vorzel/Presets | sed -E 's/^path[AB]="(.*)"$/\1/' | sort -u |
+        while IFS= read -r table; do
+            case "$table" in /usr/share/vorzel/Wavetables/*) [ -f "$table" ] || echo "$table" ;; *) echo "$table" ;; esac
+        done)"
+    check "every installed preset names tables installed in /usr/share/vorzel/Wavetables${misplaced:+: $misplaced}" \
+        [ -z "$misplaced" ]
+fi
 
 desktop=/usr/share/applications/vorzel.desktop
 check "desktop-file-validate passes on $desktop" sh -c '[ -z "$(desktop-file-validate "$1" 2>&1)" ]' _ "$desktop"

@@ -1,0 +1,236 @@
+#include "app/shell/AppWindow.h"
+
+#include "editor/TesselAudioProcessorEditor.h"
+#include "engine/TesselAudioProcessor.h"
+
+namespace
+{
+const char* const keyboardVisibleKey = "keyboardVisible";
+const char* const savedStateKey = "filterState"; // where the framework's holder keeps the processor's state
+const char* const windowXKey = "windowX";
+const char* const windowYKey = "windowY";
+const juce::Colour windowColour { 0xFF120820 };
+
+TesselAudioProcessorEditor* vorzelEditor (AppContent* content)
+{
+    return content != nullptr ? dynamic_cast<TesselAudioProcessorEditor*> (content->getEditor()) : nullptr;
+}
+} // namespace
+
+AppWindow::AppWindow (const juce::String& title, juce::PropertySet* settingsToUse) :
+    juce::DocumentWindow (title, windowColour, juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton),
+    settings (settingsToUse),
+    factoryLibrary (FactoryLibrary::locate (juce::File::getSpecialLocation (juce::File::currentExecutableFile)))
+{
+    setTitleBarButtonsRequired (juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false);
+
+    // Nothing saved yet: this is the first start (or the first after a reset).
+    const bool firstStart = settings == nullptr || ! settings->containsKey (savedStateKey);
+
+    // Restores the saved state and starts the audio device; MIDI devices are the user's choice in Options.
+    pluginHolder = std::make_unique<juce::StandalonePluginHolder> (settings, false);
+
+    keyboardState.addListener (&pluginHolder->player.getMidiMessageCollector());
+
+    optionsButton.onClick = [this] { showOptionsMenu(); };
+    soundsButton.onClick = [this] { showSoundsMenu(); };
+    previousButton.onClick = [this] { stepSound (-1); };
+    nextButton.onClick = [this] { stepSound (1); };
+    keyboardButton.setClickingTogglesState (true);
+    keyboardButton.onClick = [this] { setKeyboardVisible (keyboardButton.getToggleState()); };
+    optionsButton.setTriggeredOnMouseDown (true);
+    soundsButton.setTriggeredOnMouseDown (true);
+    soundsButton.setTitle ("Factory sounds");
+    previousButton.setTitle ("Previous factory sound");
+    nextButton.setTitle ("Next factory sound");
+    keyboardButton.setTitle ("Show the on-screen keyboard");
+    for (auto* button : { &optionsButton, &soundsButton, &previousButton, &nextButton, &keyboardButton })
+    {
+        button->setWantsKeyboardFocus (false); // clicks leave the computer keyboard playing
+        juce::Component::addAndMakeVisible (*button);
+    }
+    const bool haveSounds = factoryLibrary.exists();
+    soundsButton.setEnabled (haveSounds);
+    previousButton.setEnabled (haveSounds);
+    nextButton.setEnabled (haveSounds);
+
+    computerKeyboard.onSettingsChange = [this]
+    {
+        if (content != nullptr)
+            content->getKeyboardPanel().refresh();
+    };
+    addKeyListener (&computerKeyboard); // keys no focused control took end up here
+
+    createContent();
+    if (firstStart)
+        loadSound (factoryLibrary.firstStartPresetFile()); // so the first key pressed already sounds
+
+    setBounds (savedWindowBounds());
+    setResizable (false, false);
+}
+
+AppWindow::~AppWindow()
+{
+    if (settings != nullptr)
+    {
+        settings->setValue (windowXKey, getX());
+        settings->setValue (windowYKey, getY());
+    }
+    removeKeyListener (&computerKeyboard);
+    computerKeyboard.releaseAll();
+    keyboardState.removeListener (&pluginHolder->player.getMidiMessageCollector());
+    pluginHolder->stopPlaying();
+    deleteContent();
+    pluginHolder = nullptr;
+}
+
+juce::Rectangle<int> AppWindow::savedWindowBounds() const
+{
+    const int width = getWidth();
+    const int height = getHeight();
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    constexpr int none = -100;
+    const int x = settings != nullptr ? settings->getIntValue (windowXKey, none) : none;
+    const int y = settings != nullptr ? settings->getIntValue (windowYKey, none) : none;
+    if (x != none && y != none)
+    {
+        const auto limits = displays.getDisplayForRect ({ x, y, width, height })->userArea;
+        return { juce::jlimit (limits.getX(), juce::jmax (limits.getX(), limits.getRight() - width), x),
+                 juce::jlimit (limits.getY(), juce::jmax (limits.getY(), limits.getBottom() - height), y), width, height };
+    }
+    const auto area = displays.getPrimaryDisplay()->userArea;
+    return { area.getCentreX() - width / 2, area.getCentreY() - height / 2, width, height };
+}
+
+void AppWindow::createContent()
+{
+    const bool keyboardVisible = settings == nullptr || settings->getBoolValue (keyboardVisibleKey, true);
+    content = std::make_unique<AppContent> (*pluginHolder->processor, keyboardState, computerKeyboard, keyboardVisible);
+    keyboardButton.setToggleState (keyboardVisible, juce::dontSendNotification);
+    setContentNonOwned (content.get(), true);
+}
+
+void AppWindow::deleteContent()
+{
+    clearContentComponent();
+    content = nullptr;
+}
+
+void AppWindow::setKeyboardVisible (bool visible)
+{
+    if (settings != nullptr)
+        settings->setValue (keyboardVisibleKey, visible);
+    keyboardButton.setToggleState (visible, juce::dontSendNotification);
+    if (content != nullptr)
+        content->setKeyboardVisible (visible);
+}
+
+void AppWindow::resized()
+{
+    juce::DocumentWindow::resized();
+    const int buttonHeight = getTitleBarHeight() - 8;
+    optionsButton.setBounds (8, 6, 60, buttonHeight);
+    soundsButton.setBounds (72, 6, 60, buttonHeight);
+    previousButton.setBounds (136, 6, 24, buttonHeight);
+    nextButton.setBounds (162, 6, 24, buttonHeight);
+    keyboardButton.setBounds (192, 6, 72, buttonHeight);
+}
+
+void AppWindow::activeWindowStatusChanged()
+{
+    // Key releases go to whichever window is active now: end what the computer keyboard was holding.
+    if (! isActiveWindow())
+        computerKeyboard.releaseAll();
+}
+
+void AppWindow::closeButtonPressed()
+{
+    pluginHolder->savePluginState();
+    juce::JUCEApplicationBase::quit();
+}
+
+//==============================================================================
+void AppWindow::showOptionsMenu()
+{
+    // The framework's own menu, item for item.
+    juce::PopupMenu menu;
+    menu.addItem (TRANS ("Audio/MIDI Settings..."), [this] { pluginHolder->showAudioSettingsDialog(); });
+    menu.addSeparator();
+    menu.addItem (TRANS ("Save current state..."), [this] { pluginHolder->askUserToSaveState(); });
+    menu.addItem (TRANS ("Load a saved state..."), [this] { pluginHolder->askUserToLoadState(); });
+    menu.addSeparator();
+    menu.addItem (TRANS ("Reset to default state"), [this] { resetToDefaultState(); });
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (optionsButton));
+}
+
+void AppWindow::resetToDefaultState()
+{
+    // The processor's own default, a new instance: not a factory sound.
+    computerKeyboard.releaseAll();
+    keyboardState.allNotesOff (0);
+    pluginHolder->stopPlaying();
+    deleteContent();
+    pluginHolder->deletePlugin();
+    if (settings != nullptr)
+        settings->removeValue (savedStateKey);
+    pluginHolder->createPlugin();
+    createContent();
+    pluginHolder->startPlaying();
+    currentSound = juce::File();
+}
+
+//==============================================================================
+void AppWindow::showSoundsMenu()
+{
+    juce::PopupMenu menu;
+    juce::String category;
+    juce::PopupMenu sub;
+    const auto flush = [&menu, &sub, &category]
+    {
+        if (sub.getNumItems() > 0)
+            menu.addSubMenu (category.isEmpty() ? TRANS ("Other") : category, sub);
+        sub = juce::PopupMenu();
+    };
+    for (const auto& preset : factoryLibrary.presets())
+    {
+        if (preset.category != category)
+        {
+            flush();
+            category = preset.category;
+        }
+        juce::PopupMenu::Item item (preset.name);
+        item.setTicked (preset.file == currentSound);
+        item.action = [this, file = preset.file] { loadSound (file); };
+        sub.addItem (std::move (item));
+    }
+    flush();
+    if (menu.getNumItems() == 0)
+        menu.addItem (juce::PopupMenu::Item (TRANS ("No factory sounds found")).setEnabled (false));
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (soundsButton));
+}
+
+void AppWindow::stepSound (int delta)
+{
+    const auto presets = factoryLibrary.presets();
+    if (presets.empty())
+        return;
+    const auto count = static_cast<int> (presets.size());
+    int index = -1;
+    for (int i = 0; i < count; ++i)
+        if (presets[static_cast<size_t> (i)].file == currentSound)
+            index = i;
+    const int next = index < 0 ? (delta > 0 ? 0 : count - 1) : (index + delta + count) % count;
+    loadSound (presets[static_cast<size_t> (next)].file);
+}
+
+void AppWindow::loadSound (const juce::File& presetFile)
+{
+    if (presetFile == juce::File())
+        return;
+    // Through the editor's own preset action, so its labels and fields show the new sound as after LOAD.
+    if (auto* editor = vorzelEditor (content.get()))
+        editor->loadPresetChosen (presetFile);
+    else if (auto* processor = dynamic_cast<TesselAudioProcessor*> (pluginHolder->processor.get()))
+        processor->loadPresetFile (presetFile);
+    currentSound = presetFile;
+}

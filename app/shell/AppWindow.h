@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/AppContent.h"
+#include "app/ComputerKeyboard.h"
+#include "app/FactoryLibrary.h"
+
+#include <juce_audio_utils/juce_audio_utils.h>
+
+// The framework's holder of the processor, the audio and MIDI devices and the saved state.
+#include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
+
+#include <memory>
+#include <vector>
+
+/** The app's main window "Vorzel": the editor with the on-screen keyboard under it, and in the title bar the
+    framework's "Options" menu (audio and MIDI settings, saving, loading and resetting the state), the factory
+    sounds (a menu, and the previous and next sound), and the keyboard's show and hide switch. Notes from the
+    on-screen and the computer keyboard reach the processor through the same collector as a MIDI device's. */
+class AppWindow : public juce::DocumentWindow
+{
+public:
+    AppWindow (const juce::String& title, juce::PropertySet* settings);
+    ~AppWindow() override;
+
+    void closeButtonPressed() override;
+    void resized() override;
+    void activeWindowStatusChanged() override;
+
+    juce::StandalonePluginHolder& getPluginHolder() noexcept { return *pluginHolder; }
+
+private:
+    void createContent();
+    void deleteContent();
+    void showOptionsMenu();
+    void resetToDefaultState();
+    void showSoundsMenu();
+    void stepSound (int delta);
+    void loadSound (const juce::File& presetFile);
+    void setKeyboardVisible (bool visible);
+    juce::Rectangle<int> savedWindowBounds() const;
+
+    juce::PropertySet* settings;
+    std::unique_ptr<juce::StandalonePluginHolder> pluginHolder;
+    juce::MidiKeyboardState keyboardState;
+    ComputerKeyboard computerKeyboard { keyboardState };
+    FactoryLibrary factoryLibrary;
+    juce::File currentSound; // the factory preset last loaded from the title bar, for previous and next
+
+    juce::TextButton optionsButton { "Options" };
+    juce::TextButton soundsButton { "Sounds" };
+    juce::TextButton previousButton { "<" };
+    juce::TextButton nextButton { ">" };
+    juce::TextButton keyboardButton { "Keyboard" };
+
+    std::unique_ptr<AppContent> content;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AppWindow)
+};

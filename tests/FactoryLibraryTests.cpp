@@ -1,0 +1,239 @@
+// The factory library as the generator writes it: tables of distinct character with seamless, normalised 2048-sample
+// frames and a cycle tag; presets in categories that load both their tables; and how the app finds and lists them.
+#include "TestHelpers.h"
+
+#include "app/FactoryLibrary.h"
+#include "editor/WavetableCycleTag.h"
+#include "tools/factory/FactoryLibraryWriter.h"
+#include "tools/factory/FactoryPresets.h"
+#include "tools/factory/FactoryWavetables.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+
+using namespace vorzel::test;
+namespace factory = vorzel::factory;
+
+namespace
+{
+/** The library written once into a temporary folder for all tests here. */
+struct WrittenLibrary
+{
+    WrittenLibrary()
+    {
+        tables = factory::writeWavetables (temp.folder);
+        presets = factory::writePresets (temp.folder, temp.folder.getChildFile ("Wavetables"));
+    }
+    TempFolder temp;
+    int tables = 0;
+    int presets = 0;
+};
+
+const WrittenLibrary& library()
+{
+    static const WrittenLibrary written;
+    return written;
+}
+
+/** Magnitudes of harmonics 1 .. 64 of one frame, normalised to a sum of 1 (its spectral shape). */
+std::vector<double> spectralShape (const float* frame)
+{
+    constexpr int n = factory::frameSize;
+    std::vector<double> shape;
+    double total = 0.0;
+    for (int k = 1; k <= 64; ++k)
+    {
+        double re = 0.0, im = 0.0;
+        for (int i = 0; i < n; ++i)
+        {
+            const double angle = 6.283185307179586 * k * i / n;
+            re += frame[i] * std::cos (angle);
+            im -= frame[i] * std::sin (angle);
+        }
+        shape.push_back (std::hypot (re, im));
+        total += shape.back();
+    }
+    for (auto& m : shape)
+        m /= total;
+    return shape;
+}
+
+double shapeDistance (const std::vector<double>& a, const std::vector<double>& b)
+{
+    double d = 0.0;
+    for (size_t i = 0; i < a.size(); ++i)
+        d += std::abs (a[i] - b[i]);
+    return d; // 0 for equal shapes, up to 2 for shapes with no harmonic in common
+}
+} // namespace
+
+TEST (FactoryLibrary, WritesEveryTableAndPresetQuickly)
+{
+    ASSERT_EQ (library().tables, static_cast<int> (factory::wavetables().size()));
+    ASSERT_EQ (library().presets, static_cast<int> (factory::presets().size()));
+    EXPECT_GE (library().tables, 16);
+    EXPECT_GE (library().presets, 24);
+}
+
+TEST (FactoryLibrary, TablesLoadAsWholeFramesOf2048WithTheirCycleTag)
+{
+    for (const auto& spec : factory::wavetables())
+    {
+        const auto file = library().temp.folder.getChildFile ("Wavetables").getChildFile (juce::String (spec.name) + ".wav");
+        EXPECT_EQ (vorzel::cycletag::readCycleSize (file), 2048) << spec.name;
+
+        TesselAudioProcessor p;
+        ASSERT_TRUE (p.loadWavetable (file, 2048, 0)) << spec.name;
+        EXPECT_EQ (p.getSlotCycleSize (0), 2048) << spec.name;
+        EXPECT_EQ (p.getSlotNumFrames (0), spec.numFrames) << spec.name;
+        EXPECT_GE (spec.numFrames, 16) << spec.name;
+    }
+}
+
+TEST (FactoryLibrary, FramesAreSeamlessNormalisedAndFreeOfOffset)
+{
+    for (const auto& spec : factory::wavetables())
+    {
+        const auto samples = factory::renderWavetable (spec);
+        ASSERT_EQ (samples.size(), static_cast<size_t> (spec.numFrames) * factory::frameSize) << spec.name;
+        for (int f = 0; f < spec.numFrames; ++f)
+        {
+            const float* frame = samples.data() + static_cast<size_t> (f) * factory::frameSize;
+            float peak = 0.0f, largestStep = 0.0f;
+            double sum = 0.0;
+            for (int i = 0; i < factory::frameSize; ++i)
+            {
+                peak = std::max (peak, std::abs (frame[i]));
+                sum += frame[i];
+                if (i > 0)
+                    largestStep = std::max (largestStep, std::abs (frame[i] - frame[i - 1]));
+            }
+            // From the last sample back to the first is a step like any other inside the frame: no click at the loop.
+            const float wrapStep = std::abs (frame[0] - frame[factory::frameSize - 1]);
+            EXPECT_LE (wrapStep, 1.25f * largestStep + 1e-4f) << spec.name << " frame " << f;
+            EXPECT_NEAR (peak, factory::framePeak, 1e-4f) << spec.name << " frame " << f;
+            EXPECT_LT (std::abs (sum / factory::frameSize), 1e-3) << spec.name << " frame " << f;
+        }
+    }
+}
+
+TEST (FactoryLibrary, TablesHaveClearlyDifferentCharacters)
+{
+    // Compared by the spectral shapes of their first, middle and last frames: no two tables alike, and every table
+    // changes along its frames.
+    const auto& specs = factory::wavetables();
+    std::vector<std::vector<std::vector<double>>> shapes;
+    for (const auto& spec : specs)
+    {
+        const auto samples = factory::renderWavetable (spec);
+        std::vector<std::vector<double>> three;
+        for (const int f : { 0, spec.numFrames / 2, spec.numFrames - 1 })
+            three.push_back (spectralShape (samples.data() + static_cast<size_t> (f) * factory::frameSize));
+        EXPECT_GT (shapeDistance (three.front(), three.back()), 0.2) << specs[shapes.size()].name << " hardly changes";
+        shapes.push_back (std::move (three));
+    }
+    for (size_t a = 0; a < specs.size(); ++a)
+        for (size_t b = a + 1; b < specs.size(); ++b)
+        {
+            double distance = 0.0;
+            for (size_t i = 0; i < 3; ++i)
+                distance += shapeDistance (shapes[a][i], shapes[b][i]);
+            EXPECT_GT (distance / 3.0, 0.25) << specs[a].name << " and " << specs[b].name << " are too alike";
+        }
+}
+
+TEST (FactoryLibrary, PresetsComeInCategoriesWithUniqueNamesAndKnownTables)
+{
+    std::map<std::string, int> perCategory;
+    std::set<std::string> names, tables;
+    for (const auto& spec : factory::wavetables())
+        tables.insert (spec.name);
+    for (const auto& preset : factory::presets())
+    {
+        ++perCategory[preset.category];
+        EXPECT_TRUE (names.insert (preset.name).second) << "two presets named " << preset.name;
+        EXPECT_EQ (tables.count (preset.tableA), 1u) << preset.name;
+        EXPECT_EQ (tables.count (preset.tableB), 1u) << preset.name;
+    }
+    EXPECT_EQ (perCategory["Init"], 1);
+    for (const char* category : { "Pads", "Keys", "Basses", "Leads", "Plucks", "Textures" })
+        EXPECT_GE (perCategory[category], 3) << category;
+    for (const auto& [category, count] : perCategory)
+        EXPECT_GE (FactoryLibrary::categoryOrder().indexOf (juce::String (category)), 0) << category << " is not listed";
+}
+
+TEST (FactoryLibrary, EveryPresetLoadsBothTablesAndItsOwnSettings)
+{
+    for (const auto& spec : factory::presets())
+    {
+        const auto file = library()
+                              .temp.folder.getChildFile ("Presets")
+                              .getChildFile (spec.category)
+                              .getChildFile (juce::String (spec.name) + ".vorsl");
+        TesselAudioProcessor p;
+        ASSERT_TRUE (p.loadPresetFile (file)) << spec.name;
+        EXPECT_EQ (p.getSlotFileName (0), spec.tableA) << spec.name;
+        EXPECT_EQ (p.getSlotFileName (1), spec.tableB) << spec.name;
+        EXPECT_EQ (p.getSlotCycleSize (0), 2048) << spec.name;
+        for (const auto& setting : spec.settings)
+        {
+            auto* parameter = p.apvts.getParameter (setting.parameterId);
+            ASSERT_NE (parameter, nullptr) << spec.name << ": " << setting.parameterId;
+            const float snapped = parameter->convertFrom0to1 (parameter->convertTo0to1 (setting.value));
+            EXPECT_NEAR (p.apvts.getRawParameterValue (setting.parameterId)->load(), snapped, 1e-4f)
+                << spec.name << ": " << setting.parameterId;
+        }
+        for (const int k : { 0, 15, vorzel::numCurvePoints - 1 })
+        {
+            const float x = static_cast<float> (k) / static_cast<float> (vorzel::numCurvePoints - 1);
+            EXPECT_NEAR (p.evoPointsA[static_cast<size_t> (k)].load(), juce::jlimit (0.0f, 1.0f, spec.curveA (x)), 1e-3f)
+                << spec.name;
+            EXPECT_NEAR (p.evoPointsB[static_cast<size_t> (k)].load(), juce::jlimit (0.0f, 1.0f, spec.curveB (x)), 1e-3f)
+                << spec.name;
+        }
+    }
+}
+
+TEST (FactoryLibrary, PresetsNameTheTablesWhereTheyWillBeInstalled)
+{
+    TempFolder staged;
+    const juce::File installed ("/opt/vorzel-test-prefix/share/vorzel/Wavetables");
+    ASSERT_EQ (factory::writePresets (staged.folder, installed), static_cast<int> (factory::presets().size()));
+    const auto xml = juce::XmlDocument::parse (staged.folder.getChildFile ("Presets/Init/Init.vorsl"));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("pathA"), installed.getChildFile ("Analog Morph.wav").getFullPathName());
+    EXPECT_FALSE (staged.folder.getChildFile ("Wavetables").exists()); // presets only: the tables are installed apart
+}
+
+TEST (FactoryLibrary, TheAppFindsTheLibraryBesideItsProgramAndListsItInOrder)
+{
+    TempFolder prefix;
+    const auto shared = prefix.folder.getChildFile ("share/vorzel");
+    ASSERT_EQ (factory::writePresets (shared, shared.getChildFile ("Wavetables")), static_cast<int> (factory::presets().size()));
+
+    // Installed: <prefix>/bin/vorzel finds <prefix>/share/vorzel. The build tree: <build>/Vorzel_artefacts/Release/
+    // Standalone/Vorzel finds <build>/factory.
+    EXPECT_EQ (FactoryLibrary::locate (prefix.folder.getChildFile ("bin/vorzel")).getFolder(), shared);
+    const auto build = prefix.folder.getChildFile ("build");
+    ASSERT_EQ (factory::writePresets (build.getChildFile ("factory"), shared), static_cast<int> (factory::presets().size()));
+    EXPECT_EQ (FactoryLibrary::locate (build.getChildFile ("Vorzel_artefacts/Release/Standalone/Vorzel")).getFolder(),
+               build.getChildFile ("factory"));
+    EXPECT_FALSE (FactoryLibrary::locate (prefix.folder.getChildFile ("elsewhere/deep/down/bin/vorzel")).exists());
+
+    const FactoryLibrary found (shared);
+    const auto listed = found.presets();
+    ASSERT_EQ (listed.size(), factory::presets().size());
+    EXPECT_EQ (listed.front().category, "Init");
+    for (size_t i = 1; i < listed.size(); ++i)
+    {
+        const int before = FactoryLibrary::categoryOrder().indexOf (listed[i - 1].category);
+        const int here = FactoryLibrary::categoryOrder().indexOf (listed[i].category);
+        EXPECT_TRUE (before < here || (before == here && listed[i - 1].name.compareNatural (listed[i].name) < 0))
+            << listed[i - 1].name << " before " << listed[i].name;
+    }
+    EXPECT_EQ (found.firstStartPresetFile(), shared.getChildFile ("Presets").getChildFile (FactoryLibrary::firstStartPreset));
+    EXPECT_EQ (FactoryLibrary (prefix.folder).firstStartPresetFile(), juce::File());
+}
