@@ -3,7 +3,8 @@
 # Standalone and VST3 only. Debian's JUCE always uses the system's zlib, libpng and libjpeg: zlib comes from
 # libz-mingw-w64-dev, libpng and libjpeg are built for MinGW by scripts/windows/build-deps.sh. FLAC and Ogg Vorbis
 # have no MinGW builds here, and the framework's Windows Media reader is for MSVC builds, so wavetables are read
-# from WAV, AIFF and MP3 files. Audio runs through WASAPI and DirectSound.
+# from WAV and AIFF files (the framework's own MP3 decoder is left out: crafted frames make it write past its
+# buffers). Audio runs through WASAPI and DirectSound.
 
 set(VORZEL_FORMATS Standalone VST3)
 

@@ -478,3 +478,22 @@ TEST (WavetableLoader, OnlyRegularFilesAreOpened)
     ASSERT_EQ (mkfifo (presetFifo.getFullPathName().toRawUTF8(), 0600), 0);
     EXPECT_FALSE (p.loadPresetFile (presetFifo));
 }
+
+TEST (WavetableLoader, MpegFilesAreNotDecoded)
+{
+    // Crafted MPEG frames whose intensity-stereo bands run past the decoder's 576 lines: the framework's own
+    // MP3 decoder writes beyond its buffers on them, so no MP3 decoder is built in and the file is refused.
+    const auto finding = juce::File (VORZEL_SOURCE_DIR).getChildFile ("tests/data/mp3-overrun.mp3");
+    ASSERT_TRUE (finding.existsAsFile());
+
+    TempFolder tmp;
+    TesselAudioProcessor p;
+    ASSERT_TRUE (loadTable (p, tmp, 1, sineTable (64, 2), 64));
+    EXPECT_FALSE (p.loadWavetable (finding, 64, 1));
+    EXPECT_EQ (p.getSlotNumFrames (1), 2);
+    EXPECT_EQ (p.getSlotCycleSize (1), 64);
+
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    EXPECT_EQ (formats.findFormatForFileExtension ("mp3"), nullptr);
+}
