@@ -3,7 +3,7 @@
 #   Presets/<category>/<name>.vorsl  the presets, naming the tables in this folder by their absolute paths
 # so the app built here (./scripts/run.sh) plays them. The installed copy gets presets of its own, written at install
 # time for the prefix they land in (cmake/Install.cmake). It takes about a fifth of a second.
-# A cross build cannot run the generator, so it has no factory library.
+# A cross build cannot run the generator here: the Windows installer runs it once it is installed.
 set(VORZEL_FACTORY_BUILD_DIR ${CMAKE_BINARY_DIR}/factory)
 if(NOT CMAKE_CROSSCOMPILING)
     set(VORZEL_FACTORY_STAMP ${CMAKE_BINARY_DIR}/factory.stamp)

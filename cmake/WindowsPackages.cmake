@@ -1,6 +1,8 @@
 # What the Windows build ships, in the build folder:
 #   Vorzel-<version>-windows-x86_64-setup.exe   the installer (NSIS, packaging/windows/installer.nsi)
-#   Vorzel-<version>-windows-x86_64.zip         Vorzel.exe and the Vorzel.vst3 bundle side by side, to unzip anywhere
+#   Vorzel-<version>-windows-x86_64.zip         Vorzel.exe, vorzel-factory.exe and the Vorzel.vst3 bundle side by side,
+#                                               to unzip anywhere (vorzel-factory --beside-program then writes the
+#                                               factory library beside them)
 # The installer is made with makensis from Debian's nsis package and carries the app's icon (cmake/WindowsIcon.cmake).
 
 include(${CMAKE_CURRENT_LIST_DIR}/WindowsIcon.cmake)
@@ -30,6 +32,7 @@ add_custom_command(OUTPUT ${VORZEL_WINDOWS_INSTALLER}
     COMMAND ${VORZEL_MAKENSIS} -V2 -WX
             -DVERSION=${PROJECT_VERSION}
             -DAPP_EXE=$<TARGET_FILE:Vorzel_Standalone>
+            -DFACTORY_EXE=$<TARGET_FILE:vorzel-factory>
             -DVST3_BUNDLE=${VORZEL_WINDOWS_VST3_BUNDLE}
             -DICON=${VORZEL_WINDOWS_ICON}
             -DSIDE_BITMAP=${VORZEL_INSTALLER_SIDE_BITMAP}
@@ -38,7 +41,7 @@ add_custom_command(OUTPUT ${VORZEL_WINDOWS_INSTALLER}
             ${VORZEL_INSTALLER_SCRIPT}
     DEPENDS ${VORZEL_INSTALLER_SCRIPT} ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE ${VORZEL_WINDOWS_ICON}
             ${VORZEL_INSTALLER_SIDE_BITMAP}
-            Vorzel_Standalone Vorzel_VST3
+            Vorzel_Standalone Vorzel_VST3 vorzel-factory
     COMMENT "Making the installer ${VORZEL_WINDOWS_PACKAGE_NAME}-setup.exe"
     VERBATIM)
 
@@ -47,13 +50,14 @@ add_custom_command(OUTPUT ${VORZEL_WINDOWS_ZIP}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${VORZEL_WINDOWS_ZIP_STAGING}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${VORZEL_WINDOWS_ZIP_STAGING}/Vorzel.vst3
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Vorzel_Standalone> ${VORZEL_WINDOWS_ZIP_STAGING}/
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:vorzel-factory> ${VORZEL_WINDOWS_ZIP_STAGING}/
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${VORZEL_WINDOWS_VST3_BUNDLE} ${VORZEL_WINDOWS_ZIP_STAGING}/Vorzel.vst3
     COMMAND ${CMAKE_COMMAND} -E chdir ${VORZEL_WINDOWS_ZIP_STAGING}
-            ${CMAKE_COMMAND} -E tar cf ${VORZEL_WINDOWS_ZIP} --format=zip Vorzel.exe Vorzel.vst3
-    DEPENDS Vorzel_Standalone Vorzel_VST3
+            ${CMAKE_COMMAND} -E tar cf ${VORZEL_WINDOWS_ZIP} --format=zip Vorzel.exe vorzel-factory.exe Vorzel.vst3
+    DEPENDS Vorzel_Standalone Vorzel_VST3 vorzel-factory
     COMMENT "Packing ${VORZEL_WINDOWS_PACKAGE_NAME}.zip"
     VERBATIM)
 
 # The Windows product: the app, the VST3 and the two packages holding them.
 add_custom_target(vorzel_windows ALL DEPENDS ${VORZEL_WINDOWS_INSTALLER} ${VORZEL_WINDOWS_ZIP})
-add_dependencies(vorzel_windows Vorzel_Standalone Vorzel_VST3)
+add_dependencies(vorzel_windows Vorzel_Standalone Vorzel_VST3 vorzel-factory)

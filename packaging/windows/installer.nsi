@@ -1,12 +1,15 @@
 ; Vorzel's Windows installer (NSIS 3, a 64-bit installer), built by the Windows build's vorzel_windows target:
-;   makensis -DVERSION=x.y.z -DAPP_EXE=<Vorzel.exe> -DVST3_BUNDLE=<Vorzel.vst3 folder> -DICON=<app .ico>
-;            -DSIDE_BITMAP=<164x314 .bmp> -DLICENSE_FILE=<LICENSE> -DOUTFILE=<setup .exe> installer.nsi
+;   makensis -DVERSION=x.y.z -DAPP_EXE=<Vorzel.exe> -DFACTORY_EXE=<vorzel-factory.exe> -DVST3_BUNDLE=<Vorzel.vst3 folder>
+;            -DICON=<app .ico> -DSIDE_BITMAP=<164x314 .bmp> -DLICENSE_FILE=<LICENSE> -DOUTFILE=<setup .exe> installer.nsi
 ; It installs Vorzel.exe in Program Files\Vorzel with a Start-menu shortcut for all users, the Vorzel.vst3 bundle
 ; in the common VST3 folder (Program Files\Common Files\VST3) where every VST3 host looks, and registers its
 ; uninstaller with Windows (Settings > Apps, or Add or Remove Programs). Both run silently with /S.
+; The factory library (wavetables and presets, in Factory beside Vorzel.exe, where the app looks for it) is written
+; by vorzel-factory.exe once it is installed: the presets name their tables by absolute path, which only the
+; installed machine knows.
 
-!ifndef VERSION | APP_EXE | VST3_BUNDLE | ICON | SIDE_BITMAP | LICENSE_FILE | OUTFILE
-    !error "VERSION, APP_EXE, VST3_BUNDLE, ICON, SIDE_BITMAP, LICENSE_FILE and OUTFILE must be defined (-D...)"
+!ifndef VERSION | APP_EXE | FACTORY_EXE | VST3_BUNDLE | ICON | SIDE_BITMAP | LICENSE_FILE | OUTFILE
+    !error "VERSION, APP_EXE, FACTORY_EXE, VST3_BUNDLE, ICON, SIDE_BITMAP, LICENSE_FILE and OUTFILE must be defined (-D...)"
 !endif
 
 Unicode true
@@ -72,7 +75,16 @@ Section "${PRODUCT}" SectionMain
 
     SetOutPath "$INSTDIR"
     File "/oname=Vorzel.exe" "${APP_EXE}"
+    File "/oname=vorzel-factory.exe" "${FACTORY_EXE}"
     WriteUninstaller "$INSTDIR\${UNINSTALLER}"
+
+    ; The factory library for this install folder. Without it the app still runs, only without factory sounds.
+    DetailPrint "Writing the factory sounds"
+    nsExec::ExecToLog '"$INSTDIR\vorzel-factory.exe" --beside-program'
+    Pop $0
+    ${If} $0 != 0
+        DetailPrint "The factory sounds could not be written ($0)"
+    ${EndIf}
 
     SetOutPath "${VST3_FOLDER}"
     File /r "${VST3_BUNDLE}"
@@ -103,6 +115,8 @@ Section "Uninstall"
     RMDir "${VST3_FOLDER}" ; only when no other plug-in is left in it
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
     Delete "$INSTDIR\Vorzel.exe"
+    Delete "$INSTDIR\vorzel-factory.exe"
+    RMDir /r "$INSTDIR\Factory"
     Delete "$INSTDIR\${UNINSTALLER}"
     RMDir "$INSTDIR"
 SectionEnd

@@ -2,7 +2,8 @@
 # The Windows installer under Wine, in two steps that a test of the installed app can run between:
 #   install:   runs the installer silently (/S); the app, the VST3 bundle (the very files the build made), the
 #              uninstaller, the Start-menu shortcut and the uninstall entry in the 64-bit registry must be where
-#              Windows programs and VST3 hosts look for them, and the entry must carry the version.
+#              Windows programs and VST3 hosts look for them, and the entry must carry the version. The factory
+#              library must be beside the app, its presets naming the installed tables.
 #   uninstall: runs the registered quiet uninstall command; the files, the shortcut and the entry must be gone.
 # Usage: installer-under-wine.sh install <wine prefix> <version> <setup.exe> <built Vorzel.exe> <built Vorzel.vst3>
 #        installer-under-wine.sh uninstall <wine prefix> <version>
@@ -19,7 +20,8 @@ install_dir="$drive_c/Program Files/Vorzel"
 vst3_bundle="$drive_c/Program Files/Common Files/VST3/Vorzel.vst3"
 shortcut="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Vorzel.lnk"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vorzel'
-installed_paths=("$install_dir/Vorzel.exe" "$install_dir/Uninstall.exe" "$vst3_bundle" "$shortcut")
+installed_paths=("$install_dir/Vorzel.exe" "$install_dir/vorzel-factory.exe" "$install_dir/Factory" "$install_dir/Uninstall.exe"
+    "$vst3_bundle" "$shortcut")
 
 failures=0
 check() { # check <description> <command...>: counts a failure unless the command succeeds
@@ -60,6 +62,28 @@ if [ "$step" = "install" ]; then
 
     check "Vorzel.exe is the built app" cmp -s "$built_app" "$install_dir/Vorzel.exe"
     check "the uninstaller is beside it" [ -s "$install_dir/Uninstall.exe" ]
+
+    factory="$install_dir/Factory"
+    tables=$(find "$factory/Wavetables" -name '*.wav' 2>/dev/null | wc -l)
+    presets=$(find "$factory/Presets" -name '*.vorsl' 2>/dev/null | wc -l)
+    check "the factory library beside the app: at least 16 tables (got $tables) and 24 presets (got $presets)" \
+        [ "$tables" -ge 16 -a "$presets" -ge 24 ]
+    first_sound="$factory/Presets/Keys/Velvet Keys.vorsl"
+    check "the first start's preset is there" [ -s "$first_sound" ]
+    # Every table a preset names is an installed one, by its Windows path.
+    check "the presets name installed tables only" python3 - "$factory" <<'PY'
+import pathlib, re, sys
+factory = pathlib.Path(sys.argv[1])
+bad, named = [], 0
+for preset in factory.glob("Presets/**/*.vorsl"):
+    for path in re.findall(r'\bpath[AB]="([^"]+)"', preset.read_text(encoding="utf-8")):
+        named += 1
+        prefix = "C:\\Program Files\\Vorzel\\Factory\\Wavetables\\"
+        if not path.startswith(prefix) or not (factory / "Wavetables" / path[len(prefix):]).is_file():
+            bad.append(f"{preset.name}: {path}")
+print("\n".join(bad) or f"{named} table paths, all installed")
+sys.exit(1 if bad or named == 0 else 0)
+PY
     check "Vorzel.vst3 in the common VST3 folder is the built bundle" diff -r "$built_vst3" "$vst3_bundle"
     check "the Start-menu shortcut exists" [ -s "$shortcut" ]
     check "the shortcut starts the installed Vorzel.exe" \
