@@ -304,17 +304,23 @@ juce::MemoryBlock container (const char* form, const char* type, const std::vect
     return out.getMemoryBlock();
 }
 
-/** A WAV "fmt " body: PCM, mono, 16-bit, 44.1 kHz. */
-juce::MemoryBlock pcm16MonoFormat()
+/** A WAV "fmt " body: PCM at 44.1 kHz. */
+juce::MemoryBlock pcmFormat (int channels, int bits)
 {
+    const int frameBytes = channels * bits / 8;
     juce::MemoryOutputStream out;
     out.writeShort (1);
-    out.writeShort (1);
+    out.writeShort (static_cast<short> (channels));
     out.writeInt (44100);
-    out.writeInt (88200);
-    out.writeShort (2);
-    out.writeShort (16);
+    out.writeInt (44100 * frameBytes);
+    out.writeShort (static_cast<short> (frameBytes));
+    out.writeShort (static_cast<short> (bits));
     return out.getMemoryBlock();
+}
+
+juce::MemoryBlock pcm16MonoFormat()
+{
+    return pcmFormat (1, 16);
 }
 
 /** numSamples of a 16-bit ramp. */
@@ -326,13 +332,13 @@ juce::MemoryBlock pcm16Samples (int numSamples)
     return out.getMemoryBlock();
 }
 
-/** An AIFF "COMM" body: mono, numFrames, 16-bit, 44.1 kHz (80-bit extended rate). */
-juce::MemoryBlock aiffCommon (juce::uint32 numFrames)
+/** An AIFF "COMM" body: numFrames at 44.1 kHz (80-bit extended rate), mono 16-bit unless told otherwise. */
+juce::MemoryBlock aiffCommon (juce::uint32 numFrames, int channels = 1, int bits = 16)
 {
     juce::MemoryOutputStream out;
-    out.writeShortBigEndian (1);
+    out.writeShortBigEndian (static_cast<short> (channels));
     out.writeIntBigEndian (static_cast<int> (numFrames));
-    out.writeShortBigEndian (16);
+    out.writeShortBigEndian (static_cast<short> (bits));
     const unsigned char rate[10] = { 0x40, 0x0E, 0xAC, 0x44, 0, 0, 0, 0, 0, 0 };
     out.write (rate, sizeof rate);
     return out.getMemoryBlock();
@@ -418,6 +424,57 @@ TEST (WavetableLoader, HeadersClaimingMoreThanTheFileHoldsAreRefusedBeforeReadin
         EXPECT_EQ (p.getSlotNumFrames (0), c.loads ? 16 : 2) << c.name;
         EXPECT_EQ (p.getSlotCycleSize (0), c.loads ? 256 : 64) << c.name;
     }
+}
+
+TEST (WavetableLoader, SampleLayoutsTheReadersCannotStepThroughAreRefused)
+{
+    // A frame larger than the readers' copy buffer (a few kilobytes) makes them loop for ever on a single
+    // sample; bit depths they do not know would read as silence.
+    struct Case
+    {
+        const char* name;
+        const char* extension;
+        juce::MemoryBlock bytes;
+        bool loads;
+    };
+    const Case cases[] = {
+        { "WAV 2 channels 24 bits", "wav",
+          container ("RIFF", "WAVE", { { "fmt ", 16, pcmFormat (2, 24) }, { "data", 4096 * 6, filled (4096 * 6, 1) } }, false),
+          true },
+        { "WAV 2000 channels of 32 bits", "wav",
+          container ("RIFF", "WAVE", { { "fmt ", 16, pcmFormat (2000, 32) }, { "data", 8000, filled (8000, 1) } }, false),
+          false },
+        { "WAV 12 bits", "wav",
+          container ("RIFF", "WAVE", { { "fmt ", 16, pcmFormat (1, 12) }, { "data", 8192, pcm16Samples (4096) } }, false),
+          false },
+        { "AIFF 2 channels 16 bits", "aiff",
+          container ("FORM", "AIFF", { { "COMM", 18, aiffCommon (4096, 2) }, { "SSND", 8 + 4096 * 4, aiffSound (4096 * 2) } },
+                     true),
+          true },
+        { "AIFF one frame of 64000 bits", "aiff",
+          container ("FORM", "AIFF", { { "COMM", 18, aiffCommon (1, 1, 64000) }, { "SSND", 8 + 8000, filled (8 + 8000, 2) } },
+                     true),
+          false },
+    };
+
+    TempFolder tmp;
+    for (const auto& c : cases)
+    {
+        TesselAudioProcessor p;
+        ASSERT_TRUE (loadTable (p, tmp, 0, sineTable (64, 2), 64));
+        const auto file = tmp.file (juce::String (c.name).replace (" ", "_") + "." + c.extension);
+        ASSERT_TRUE (file.replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+
+        EXPECT_EQ (p.loadWavetable (file, 256, 0), c.loads) << c.name;
+        EXPECT_EQ (p.getSlotNumFrames (0), c.loads ? 16 : 2) << c.name;
+    }
+
+    // The fuzzing find: an AIFF whose frames are too large for the reader's buffer.
+    TesselAudioProcessor p;
+    ASSERT_TRUE (loadTable (p, tmp, 0, sineTable (64, 2), 64));
+    EXPECT_FALSE (
+        p.loadWavetable (juce::File (VORZEL_SOURCE_DIR).getChildFile ("tests/data/aiff-frame-beyond-buffer.aiff"), 64, 0));
+    EXPECT_EQ (p.getSlotNumFrames (0), 2);
 }
 
 TEST (WavetableLoader, CompressedFileClaimingAnOversizedTableIsRefused)

@@ -28,11 +28,16 @@ std::unique_ptr<juce::AudioFormatReader> readerFor (juce::AudioFormatManager& fo
     return {};
 }
 
+bool isUncompressed (const juce::AudioFormatReader& reader)
+{
+    const auto name = reader.getFormatName();
+    return name == "WAV file" || name == "AIFF file";
+}
+
 /** Bytes per sample frame for the uncompressed formats, whose length must fit the file; 0 for the others. */
 int uncompressedBytesPerFrame (const juce::AudioFormatReader& reader)
 {
-    const auto name = reader.getFormatName();
-    if (name != "WAV file" && name != "AIFF file")
+    if (! isUncompressed (reader))
         return 0;
     return juce::jmax (1, static_cast<int> (reader.numChannels) * static_cast<int> (reader.bitsPerSample) / 8);
 }
@@ -54,6 +59,10 @@ std::optional<DecodedWavetable> decodeWavetableFile (const juce::File& file, int
 
     // A length beyond what a wavetable can sensibly hold, or beyond what the file's bytes can carry, is refused
     // before anything is allocated for it.
+    // An uncompressed layout the reader cannot step through would make it loop for ever.
+    if (isUncompressed (*reader) && ! uncompressedLayoutIsReadable (reader->numChannels, reader->bitsPerSample))
+        return std::nullopt;
+
     const auto length = reader->lengthInSamples;
     if (length <= 0 || length > maxWavetableSamples
         || ! claimFitsFile (length, static_cast<juce::int64> (bytes->getSize()), uncompressedBytesPerFrame (*reader)))

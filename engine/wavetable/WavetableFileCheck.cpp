@@ -80,4 +80,20 @@ bool claimFitsFile (std::int64_t claimedFrames, std::int64_t fileBytes, int byte
     return claimedFrames >= 0 && claimedFrames <= fileBytes / bytesPerFrame;
 }
 
+bool uncompressedLayoutIsReadable (unsigned int numChannels, unsigned int bitsPerSample) noexcept
+{
+    if (numChannels < 1 || numChannels > static_cast<unsigned int> (maxWavetableChannels))
+        return false;
+    switch (bitsPerSample)
+    {
+        case 8:
+        case 16:
+        case 24:
+        case 32:
+            return true;
+        default:
+            return false;
+    }
+}
+
 } // namespace vorzel

@@ -24,4 +24,13 @@ bool chunkSizesFitFile (const void* data, std::size_t size) noexcept;
     bytesPerFrame bytes each. Compressed formats (bytesPerFrame 0) are bounded by maxWavetableSamples only. */
 bool claimFitsFile (std::int64_t claimedFrames, std::int64_t fileBytes, int bytesPerFrame) noexcept;
 
+/** The most channels an uncompressed wavetable file may have (only the first is read). */
+constexpr int maxWavetableChannels = 64;
+
+/** Whether an uncompressed (WAV or AIFF) file's sample layout is one its reader can read: 1 to
+    maxWavetableChannels channels of 8, 16, 24 or 32 bits. The framework's readers copy whole sample frames through
+    a buffer of a few kilobytes and never move on when a frame is larger than that, and at any other bit depth they
+    read nothing but silence. */
+bool uncompressedLayoutIsReadable (unsigned int numChannels, unsigned int bitsPerSample) noexcept;
+
 } // namespace vorzel
