@@ -354,6 +354,30 @@ juce::MemoryBlock aiffSound (int numSamples)
     return out.getMemoryBlock();
 }
 
+/** A MARK body of numMarkers markers, each with a one-letter name (8 bytes each). */
+juce::MemoryBlock aiffMarkers (int numMarkers)
+{
+    juce::MemoryOutputStream out;
+    out.writeShortBigEndian (static_cast<short> (numMarkers));
+    for (int i = 0; i < numMarkers; ++i)
+    {
+        out.writeShortBigEndian (static_cast<short> (i + 1));
+        out.writeIntBigEndian (i * 100);
+        out.writeByte (1);
+        out.writeByte ('m');
+    }
+    return out.getMemoryBlock();
+}
+
+/** A chunk body of bodyBytes that starts with a 16-bit big-endian count. */
+juce::MemoryBlock countedList (int count, size_t bodyBytes)
+{
+    juce::MemoryBlock m (bodyBytes, true);
+    m[0] = static_cast<char> ((count >> 8) & 0xff);
+    m[1] = static_cast<char> (count & 0xff);
+    return m;
+}
+
 juce::MemoryBlock filled (size_t n, char c)
 {
     juce::MemoryBlock m (n);
@@ -406,6 +430,28 @@ TEST (WavetableLoader, HeadersClaimingMoreThanTheFileHoldsAreRefusedBeforeReadin
               { { "COMM", 18, aiffCommon (4096) }, { "SSND", 8200, aiffSound (4096) }, { "junk", 0x40000000u, filled (8, 'j') } },
               true),
           true },
+        { "AIFF with a marker", "aiff",
+          container ("FORM", "AIFF",
+                     { { "COMM", 18, aiffCommon (4096) }, { "MARK", 10, aiffMarkers (1) }, { "SSND", 8200, aiffSound (4096) } },
+                     true),
+          true },
+        { "AIFF comments counting 50000 in 18 bytes", "aiff",
+          container (
+              "FORM", "AIFF",
+              { { "COMM", 18, aiffCommon (4096) }, { "COMT", 18, countedList (50000, 18) }, { "SSND", 8200, aiffSound (4096) } },
+              true),
+          false },
+        { "AIFF markers counting 9 in 66 bytes", "aiff",
+          container (
+              "FORM", "AIFF",
+              { { "COMM", 18, aiffCommon (4096) }, { "MARK", 66, countedList (9, 66) }, { "SSND", 8200, aiffSound (4096) } },
+              true),
+          false },
+        { "WAV with 2 MiB of text", "wav",
+          container ("RIFF", "WAVE",
+                     { { "fmt ", 16, fmt }, { "data", 8192, pcm16Samples (4096) }, { "LIST", 2u << 20, filled (2u << 20, 'l') } },
+                     false),
+          false },
         { "AIFF claiming 2^31 frames", "aif",
           container ("FORM", "AIFF", { { "COMM", 18, aiffCommon (0x7FFFFFF0u) }, { "SSND", 0xFFFFFFF0u, aiffSound (4096) } },
                      true),
@@ -469,12 +515,17 @@ TEST (WavetableLoader, SampleLayoutsTheReadersCannotStepThroughAreRefused)
         EXPECT_EQ (p.getSlotNumFrames (0), c.loads ? 16 : 2) << c.name;
     }
 
-    // The fuzzing find: an AIFF whose frames are too large for the reader's buffer.
+    // The fuzzing finds: an AIFF whose frames are too large for the reader's buffer, and one whose comment chunk
+    // counts 49920 comments in 18 bytes (the reader spent seconds and a gigabyte on them).
     TesselAudioProcessor p;
     ASSERT_TRUE (loadTable (p, tmp, 0, sineTable (64, 2), 64));
-    EXPECT_FALSE (
-        p.loadWavetable (juce::File (VORZEL_SOURCE_DIR).getChildFile ("tests/data/aiff-frame-beyond-buffer.aiff"), 64, 0));
-    EXPECT_EQ (p.getSlotNumFrames (0), 2);
+    for (const auto* name : { "aiff-frame-beyond-buffer.aiff", "aiff-comments-beyond-chunk.aiff" })
+    {
+        const auto finding = juce::File (VORZEL_SOURCE_DIR).getChildFile ("tests/data").getChildFile (name);
+        ASSERT_TRUE (finding.existsAsFile()) << name;
+        EXPECT_FALSE (p.loadWavetable (finding, 64, 0)) << name;
+        EXPECT_EQ (p.getSlotNumFrames (0), 2) << name;
+    }
 }
 
 TEST (WavetableLoader, CompressedFileClaimingAnOversizedTableIsRefused)

@@ -33,8 +33,21 @@ bool isOneOf (const unsigned char* tag, const char* const* tags) noexcept
     return false;
 }
 
-/** Chunks from offset 12 on. Every chunk a reader takes into memory must fit in the file; an unknown chunk
-    (which readers skip) running past the end ends the walk, as nothing after it can be read. */
+/** AIFF marker and comment chunks start with a count of entries of at least 8 bytes each, which the framework's
+    reader expands into strings whatever the chunk's size: all of them must lie inside the chunk. */
+bool aiffListFits (const unsigned char* header, std::uint64_t length) noexcept
+{
+    if (! hasTag (header, "MARK") && ! hasTag (header, "COMT"))
+        return true;
+    if (length < 2)
+        return false;
+    const std::uint64_t count = (static_cast<std::uint64_t> (header[8]) << 8) | header[9];
+    return 2 + 8 * count <= length;
+}
+
+/** Chunks from offset 12 on. Every chunk a reader takes into memory must fit in the file and be of a size that
+    metadata has; an unknown chunk (which readers skip) running past the end ends the walk, as nothing after it can
+    be read. */
 bool chunksFit (const unsigned char* bytes, std::size_t size, bool bigEndian, const char* const* readTags) noexcept
 {
     std::size_t offset = 12;
@@ -46,6 +59,9 @@ bool chunksFit (const unsigned char* bytes, std::size_t size, bool bigEndian, co
 
         if (length > available)
             return ! isOneOf (header, readTags);
+        if (isOneOf (header, readTags)
+            && (length > static_cast<std::uint64_t> (maxMetadataChunkBytes) || (bigEndian && ! aiffListFits (header, length))))
+            return false;
 
         offset += 8 + static_cast<std::size_t> (length) + static_cast<std::size_t> (length & 1); // chunks are padded to even
         if (offset >= size)

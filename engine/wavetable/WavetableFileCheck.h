@@ -13,8 +13,13 @@ constexpr std::int64_t maxWavetableSamples = std::int64_t { 1 } << 24;
 /** Wavetable files above this size are refused before they are read. */
 constexpr std::int64_t maxWavetableFileBytes = std::int64_t { 256 } << 20;
 
+/** The largest metadata chunk (markers, comments, text, loops) a wavetable file may carry: the framework's readers
+    expand these into strings, many times their size. */
+constexpr std::int64_t maxMetadataChunkBytes = std::int64_t { 1 } << 20;
+
 /** Walks the chunks of a RIFF (WAV, RF64) or FORM (AIFF, AIFC) file and checks that every chunk the
-    framework's readers take into memory lies inside the file, so no reader allocates, reads or loops over
+    framework's readers take into memory lies inside the file and is at most maxMetadataChunkBytes, and that an
+    AIFF marker or comment chunk holds all the entries it counts, so no reader allocates, reads or loops over
     what a lying header claims. The audio data may claim more than is there (RF64 gives its real size
     elsewhere): the loader compares the reader's length with the file's size. Files in any other container
     pass unchanged: their decoders bound themselves. */
