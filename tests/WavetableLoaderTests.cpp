@@ -562,6 +562,13 @@ TEST (WavetableLoader, CompressedFileClaimingAnOversizedTableIsRefused)
 
     EXPECT_FALSE (p.loadWavetable (file, 256, 0));
     EXPECT_EQ (p.getSlotNumFrames (0), 16);
+
+    // A fuzzing find: 42 bytes of FLAC claiming 15,407,895 samples, under the table ceiling but far beyond what any
+    // FLAC stream of 42 bytes can carry. It loaded as 60 MB of silence.
+    const auto finding = juce::File (VORZEL_SOURCE_DIR).getChildFile ("tests/data/flac-claiming-15m-samples.flac");
+    ASSERT_EQ (finding.getSize(), 42);
+    EXPECT_FALSE (p.loadWavetable (finding, 2048, 0));
+    EXPECT_EQ (p.getSlotNumFrames (0), 16);
 }
 
 TEST (WavetableLoader, OnlyRegularFilesAreOpened)

@@ -34,7 +34,7 @@ bool isUncompressed (const juce::AudioFormatReader& reader)
     return name == "WAV file" || name == "AIFF file";
 }
 
-/** Bytes per sample frame for the uncompressed formats, whose length must fit the file; 0 for the others. */
+/** Bytes per sample frame for the uncompressed formats; 0 for the compressed ones. */
 int uncompressedBytesPerFrame (const juce::AudioFormatReader& reader)
 {
     if (! isUncompressed (reader))
@@ -57,12 +57,12 @@ std::optional<DecodedWavetable> decodeWavetableFile (const juce::File& file, int
     if (reader == nullptr)
         return std::nullopt;
 
-    // A length beyond what a wavetable can sensibly hold, or beyond what the file's bytes can carry, is refused
-    // before anything is allocated for it.
     // An uncompressed layout the reader cannot step through would make it loop for ever.
     if (isUncompressed (*reader) && ! uncompressedLayoutIsReadable (reader->numChannels, reader->bitsPerSample))
         return std::nullopt;
 
+    // A length beyond what a wavetable can sensibly hold, or beyond what the file's bytes can carry, is refused
+    // before anything is allocated for it.
     const auto length = reader->lengthInSamples;
     if (length <= 0 || length > maxWavetableSamples
         || ! claimFitsFile (length, static_cast<juce::int64> (bytes->getSize()), uncompressedBytesPerFrame (*reader)))

@@ -91,9 +91,11 @@ bool chunkSizesFitFile (const void* data, std::size_t size) noexcept
 
 bool claimFitsFile (std::int64_t claimedFrames, std::int64_t fileBytes, int bytesPerFrame) noexcept
 {
+    if (claimedFrames < 0 || fileBytes < 0)
+        return false;
     if (bytesPerFrame <= 0)
-        return true;
-    return claimedFrames >= 0 && claimedFrames <= fileBytes / bytesPerFrame;
+        return claimedFrames / maxFramesPerCompressedByte <= fileBytes;
+    return claimedFrames <= fileBytes / bytesPerFrame;
 }
 
 bool uncompressedLayoutIsReadable (unsigned int numChannels, unsigned int bitsPerSample) noexcept

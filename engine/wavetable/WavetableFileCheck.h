@@ -25,8 +25,14 @@ constexpr std::int64_t maxMetadataChunkBytes = std::int64_t { 1 } << 20;
     pass unchanged: their decoders bound themselves. */
 bool chunkSizesFitFile (const void* data, std::size_t size) noexcept;
 
-/** Whether an uncompressed file of fileBytes can really hold the claimed number of sample frames of
-    bytesPerFrame bytes each. Compressed formats (bytesPerFrame 0) are bounded by maxWavetableSamples only. */
+/** The most sample frames a compressed (FLAC or Ogg Vorbis) file can carry per byte: a FLAC frame of at least 10
+    bytes holds at most 65535 samples, a Vorbis packet at most 8192. Real files stay far below (silence in FLAC
+    takes a few hundred samples per byte). */
+constexpr std::int64_t maxFramesPerCompressedByte = 8192;
+
+/** Whether a file of fileBytes can really hold the claimed number of sample frames: of bytesPerFrame bytes each
+    for an uncompressed file, and at most maxFramesPerCompressedByte per byte for a compressed one
+    (bytesPerFrame 0). */
 bool claimFitsFile (std::int64_t claimedFrames, std::int64_t fileBytes, int bytesPerFrame) noexcept;
 
 /** The most channels an uncompressed wavetable file may have (only the first is read). */
