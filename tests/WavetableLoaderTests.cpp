@@ -1,4 +1,5 @@
 #include "TestHelpers.h"
+#include "engine/wavetable/WavetableFileCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -611,4 +612,67 @@ TEST (WavetableLoader, MpegFilesAreNotDecoded)
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
     EXPECT_EQ (formats.findFormatForFileExtension ("mp3"), nullptr);
+}
+
+TEST (WavetableLoader, MetadataChunksAreSkippedNotParsed)
+{
+    // Readers get the file with its metadata chunks renamed to a tag they skip: the samples are all a table needs,
+    // and the framework's metadata parsers read past their buffers on crafted chunks (an AIFF 'cate' chunk whose
+    // category tags run to its last byte was found by fuzzing).
+    const auto fmt = pcm16MonoFormat();
+    auto wav = container ("RIFF", "WAVE",
+                          { { "fmt ", 16, fmt },
+                            { "LIST", 12, filled (12, 'i') },
+                            { "smpl", 36, filled (36, 0) },
+                            { "data", 8192, pcm16Samples (4096) },
+                            { "cue ", 0, {} } },
+                          false);
+    auto aiff = container (
+        "FORM", "AIFF", { { "COMM", 18, aiffCommon (4096) }, { "cate", 6, filled (6, 'A') }, { "SSND", 8200, aiffSound (4096) } },
+        true);
+    const auto tagsOf = [] (const juce::MemoryBlock& m)
+    {
+        juce::StringArray tags;
+        const auto* b = static_cast<const char*> (m.getData());
+        const bool big = std::memcmp (b, "FORM", 4) == 0;
+        for (size_t at = 12; at + 8 <= m.getSize();)
+        {
+            tags.add (juce::String (b + at, 4));
+            const auto* p = reinterpret_cast<const unsigned char*> (b + at + 4);
+            const size_t length = big ? juce::ByteOrder::bigEndianInt (p) : juce::ByteOrder::littleEndianInt (p);
+            at += 8 + length + (length & 1);
+        }
+        return tags.joinIntoString (",");
+    };
+    hideMetadataChunks (wav.getData(), wav.getSize());
+    hideMetadataChunks (aiff.getData(), aiff.getSize());
+    EXPECT_EQ (tagsOf (wav), "fmt ,vzMD,vzMD,data,cue "); // an empty chunk stays: the WAV reader stops at an unknown one
+    EXPECT_EQ (tagsOf (aiff), "COMM,vzMD,SSND");
+
+    juce::MemoryBlock text ("RIFF0000WAVEsmpl", 16);
+    const auto before = text;
+    hideMetadataChunks (text.getData(), text.getSize()); // a chunk running past the end is left alone
+    EXPECT_EQ (text, before);
+
+    // With and without metadata, a WAV loads the same samples.
+    TempFolder tmp;
+    const auto plain = tmp.file ("plain.wav");
+    const auto tagged = tmp.file ("tagged.wav");
+    const auto plainBytes = container ("RIFF", "WAVE", { { "fmt ", 16, fmt }, { "data", 8192, pcm16Samples (4096) } }, false);
+    const auto taggedBytes = container (
+        "RIFF", "WAVE", { { "fmt ", 16, fmt }, { "LIST", 12, filled (12, 'i') }, { "data", 8192, pcm16Samples (4096) } }, false);
+    ASSERT_TRUE (plain.replaceWithData (plainBytes.getData(), plainBytes.getSize()));
+    ASSERT_TRUE (tagged.replaceWithData (taggedBytes.getData(), taggedBytes.getSize()));
+    TesselAudioProcessor a, b;
+    ASSERT_TRUE (a.loadWavetable (plain, 256, 0));
+    ASSERT_TRUE (b.loadWavetable (tagged, 256, 0));
+    EXPECT_EQ (a.getSlotFrames (0), b.getSlotFrames (0));
+
+    // The fuzzing find is a readable AIFF apart from its category chunk: it loads, and the chunk is never parsed
+    // (the sanitizer build would report the overread).
+    const auto finding = juce::File (VORZEL_SOURCE_DIR).getChildFile ("tests/data/aiff-category-overread.aiff");
+    ASSERT_TRUE (finding.existsAsFile());
+    TesselAudioProcessor c;
+    EXPECT_TRUE (c.loadWavetable (finding, 64, 0));
+    EXPECT_GE (c.getSlotNumFrames (0), 1);
 }

@@ -46,9 +46,10 @@ int uncompressedBytesPerFrame (const juce::AudioFormatReader& reader)
 std::optional<DecodedWavetable> decodeWavetableFile (const juce::File& file, int requestedCycleSize)
 {
     // Only a regular file is read (a FIFO would block the caller), and only one of sane size.
-    const auto bytes = readRegularFile (file, maxWavetableFileBytes);
+    auto bytes = readRegularFile (file, maxWavetableFileBytes);
     if (! bytes.has_value() || ! chunkSizesFitFile (bytes->getData(), bytes->getSize()))
         return std::nullopt;
+    hideMetadataChunks (bytes->getData(), bytes->getSize()); // only the samples are wanted
 
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();

@@ -74,7 +74,42 @@ bool chunksFit (const unsigned char* bytes, std::size_t size, bool bigEndian, co
 constexpr const char* waveReadTags[] = { "fmt ", "ds64", "bext", "smpl", "inst", "INST", "cue ",
                                          "axml", "iXML", "LIST", "acid", "Trkn", nullptr };
 constexpr const char* aiffReadTags[] = { "FVER", "COMM", "MARK", "COMT", "INST", "basc", "cate", nullptr };
+
+// The chunks of those that carry only metadata (markers, loops, text, tags): a wavetable needs none of them.
+constexpr const char* waveMetadataTags[] = { "bext", "smpl", "inst", "INST", "cue ", "axml",
+                                             "iXML", "LIST", "acid", "Trkn", nullptr };
+constexpr const char* aiffMetadataTags[] = { "MARK", "COMT", "INST", "basc", "cate", nullptr };
+
+/** A tag no reader knows, so every reader skips the chunk by its size. */
+constexpr char hiddenTag[] = "vzMD";
 } // namespace
+
+void hideMetadataChunks (void* data, std::size_t size) noexcept
+{
+    if (data == nullptr || size < 12 || ! chunkSizesFitFile (data, size))
+        return;
+
+    auto* bytes = static_cast<unsigned char*> (data);
+    const bool isWave = (hasTag (bytes, "RIFF") || hasTag (bytes, "RF64")) && hasTag (bytes + 8, "WAVE");
+    const bool isAiff = hasTag (bytes, "FORM") && (hasTag (bytes + 8, "AIFF") || hasTag (bytes + 8, "AIFC"));
+    if (! isWave && ! isAiff)
+        return;
+
+    std::size_t offset = 12;
+    while (size - offset >= 8)
+    {
+        auto* header = bytes + offset;
+        const std::uint64_t length = isAiff ? readBigEndian (header + 4) : readLittleEndian (header + 4);
+        if (length > size - offset - 8)
+            break;
+        // The WAV reader stops at an unknown chunk of size 0, so those stay (an empty chunk holds nothing to misread).
+        if (isOneOf (header, isAiff ? aiffMetadataTags : waveMetadataTags) && (isAiff || length > 0))
+            std::memcpy (header, hiddenTag, 4);
+        offset += 8 + static_cast<std::size_t> (length) + static_cast<std::size_t> (length & 1);
+        if (offset >= size)
+            break;
+    }
+}
 
 bool chunkSizesFitFile (const void* data, std::size_t size) noexcept
 {
