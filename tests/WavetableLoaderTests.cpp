@@ -385,19 +385,31 @@ juce::MemoryBlock filled (size_t n, char c)
     m.fillWith (static_cast<juce::uint8> (c));
     return m;
 }
+
+/** A file's bytes, and whether a slot loads them. */
+struct LoadCase
+{
+    const char* name;
+    const char* extension;
+    juce::MemoryBlock bytes;
+    bool loads;
+};
+
+/** Loads a two-frame table of 64-sample cycles into slot 0 of p, then the case's bytes from a file with a cycle size
+    of 256; returns whether that second load succeeded. */
+bool loadOverTable (TesselAudioProcessor& p, TempFolder& tmp, const LoadCase& c)
+{
+    EXPECT_TRUE (loadTable (p, tmp, 0, sineTable (64, 2), 64));
+    const auto file = tmp.file (juce::String (c.name).replace (" ", "_") + "." + c.extension);
+    EXPECT_TRUE (file.replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+    return p.loadWavetable (file, 256, 0);
+}
 } // namespace
 
 TEST (WavetableLoader, HeadersClaimingMoreThanTheFileHoldsAreRefusedBeforeReading)
 {
-    struct Case
-    {
-        const char* name;
-        const char* extension;
-        juce::MemoryBlock bytes;
-        bool loads;
-    };
     const auto fmt = pcm16MonoFormat();
-    const Case cases[] = {
+    const LoadCase cases[] = {
         { "plain WAV", "wav", container ("RIFF", "WAVE", { { "fmt ", 16, fmt }, { "data", 8192, pcm16Samples (4096) } }, false),
           true },
         { "WAV with a small bext chunk", "wav",
@@ -463,11 +475,7 @@ TEST (WavetableLoader, HeadersClaimingMoreThanTheFileHoldsAreRefusedBeforeReadin
     for (const auto& c : cases)
     {
         TesselAudioProcessor p;
-        ASSERT_TRUE (loadTable (p, tmp, 0, sineTable (64, 2), 64));
-        const auto file = tmp.file (juce::String (c.name).replace (" ", "_") + "." + c.extension);
-        ASSERT_TRUE (file.replaceWithData (c.bytes.getData(), c.bytes.getSize()));
-
-        EXPECT_EQ (p.loadWavetable (file, 256, 0), c.loads) << c.name;
+        EXPECT_EQ (loadOverTable (p, tmp, c), c.loads) << c.name;
         EXPECT_EQ (p.getSlotNumFrames (0), c.loads ? 16 : 2) << c.name;
         EXPECT_EQ (p.getSlotCycleSize (0), c.loads ? 256 : 64) << c.name;
     }
@@ -477,14 +485,7 @@ TEST (WavetableLoader, SampleLayoutsTheReadersCannotStepThroughAreRefused)
 {
     // A frame larger than the readers' copy buffer (a few kilobytes) makes them loop for ever on a single
     // sample; bit depths they do not know would read as silence.
-    struct Case
-    {
-        const char* name;
-        const char* extension;
-        juce::MemoryBlock bytes;
-        bool loads;
-    };
-    const Case cases[] = {
+    const LoadCase cases[] = {
         { "WAV 2 channels 24 bits", "wav",
           container ("RIFF", "WAVE", { { "fmt ", 16, pcmFormat (2, 24) }, { "data", 4096 * 6, filled (4096 * 6, 1) } }, false),
           true },
@@ -508,11 +509,7 @@ TEST (WavetableLoader, SampleLayoutsTheReadersCannotStepThroughAreRefused)
     for (const auto& c : cases)
     {
         TesselAudioProcessor p;
-        ASSERT_TRUE (loadTable (p, tmp, 0, sineTable (64, 2), 64));
-        const auto file = tmp.file (juce::String (c.name).replace (" ", "_") + "." + c.extension);
-        ASSERT_TRUE (file.replaceWithData (c.bytes.getData(), c.bytes.getSize()));
-
-        EXPECT_EQ (p.loadWavetable (file, 256, 0), c.loads) << c.name;
+        EXPECT_EQ (loadOverTable (p, tmp, c), c.loads) << c.name;
         EXPECT_EQ (p.getSlotNumFrames (0), c.loads ? 16 : 2) << c.name;
     }
 

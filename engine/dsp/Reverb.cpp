@@ -30,26 +30,8 @@ void Reverb::setParameters (const Parameters& p) noexcept
 
 void Reverb::reset() noexcept
 {
-    // Lines are cleared where they stand; a cleared circular line sounds the same from any position.
-    const auto clearChannel = [] (auto& c)
-    {
-        for (auto* comb : { &c.c0.last, &c.c1.last, &c.c2.last, &c.c3.last, &c.c4.last, &c.c5.last, &c.c6.last, &c.c7.last })
-            *comb = 0.0f;
-        c.c0.line.buffer.fill (0.0f);
-        c.c1.line.buffer.fill (0.0f);
-        c.c2.line.buffer.fill (0.0f);
-        c.c3.line.buffer.fill (0.0f);
-        c.c4.line.buffer.fill (0.0f);
-        c.c5.line.buffer.fill (0.0f);
-        c.c6.line.buffer.fill (0.0f);
-        c.c7.line.buffer.fill (0.0f);
-        c.a0.line.buffer.fill (0.0f);
-        c.a1.line.buffer.fill (0.0f);
-        c.a2.line.buffer.fill (0.0f);
-        c.a3.line.buffer.fill (0.0f);
-    };
-    clearChannel (left);
-    clearChannel (right);
+    left.clear();
+    right.clear();
 }
 
 void Reverb::processStereo (float* const l, float* const r, const int numSamples) noexcept

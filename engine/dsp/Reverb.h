@@ -37,6 +37,9 @@ private:
         std::array<float, Length> buffer {};
         int index = 0;
 
+        /** Silence where it stands: a cleared circular line sounds the same from any position. */
+        void clear() noexcept { buffer.fill (0.0f); }
+
         float read() const noexcept { return buffer[static_cast<size_t> (index)]; }
         void writeAndAdvance (float value) noexcept
         {
@@ -49,6 +52,12 @@ private:
     {
         Line<Length> line;
         float last = 0.0f;
+
+        void clear() noexcept
+        {
+            line.clear();
+            last = 0.0f;
+        }
 
         float process (float input, float damp, float oneMinusDamp, float feedbackLevel) noexcept
         {
@@ -65,6 +74,8 @@ private:
     template <int Length> struct AllPass
     {
         Line<Length> line;
+
+        void clear() noexcept { line.clear(); }
 
         float process (float input) noexcept
         {
@@ -91,6 +102,12 @@ private:
         AllPass<441 + spread> a1;
         AllPass<341 + spread> a2;
         AllPass<225 + spread> a3;
+
+        void clear() noexcept
+        {
+            const auto clearAll = [] (auto&... stages) { (stages.clear(), ...); };
+            clearAll (c0, c1, c2, c3, c4, c5, c6, c7, a0, a1, a2, a3);
+        }
 
         float process (float input, float damp, float feedbackLevel) noexcept
         {

@@ -86,7 +86,7 @@ constexpr char hiddenTag[] = "vzMD";
 
 void hideMetadataChunks (void* data, std::size_t size) noexcept
 {
-    if (data == nullptr || size < 12 || ! chunkSizesFitFile (data, size))
+    if (data == nullptr || size < 12)
         return;
 
     auto* bytes = static_cast<unsigned char*> (data);

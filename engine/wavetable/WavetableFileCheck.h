@@ -30,10 +30,10 @@ bool chunkSizesFitFile (const void* data, std::size_t size) noexcept;
     takes a few hundred samples per byte). */
 constexpr std::int64_t maxFramesPerCompressedByte = 8192;
 
-/** Renames the metadata chunks (markers, loops, comments, text, tags) of a WAV or AIFF file held in memory, whose
-    chunk sizes fit (chunkSizesFitFile), to a tag no reader knows, so the framework's readers skip them instead of
-    parsing them: a wavetable needs only the format and the samples, and the metadata parsers have read past their
-    buffers on crafted chunks. Other files are left as they are. */
+/** Renames the metadata chunks (markers, loops, comments, text, tags) of a WAV or AIFF file held in memory, up to
+    the first chunk that runs past the end, to a tag no reader knows, so the framework's readers skip them instead
+    of parsing them: a wavetable needs only the format and the samples, and the metadata parsers have read past
+    their buffers on crafted chunks. Call it on files that passed chunkSizesFitFile. Other files stay as they are. */
 void hideMetadataChunks (void* data, std::size_t size) noexcept;
 
 /** Whether a file of fileBytes can really hold the claimed number of sample frames: of bytesPerFrame bytes each

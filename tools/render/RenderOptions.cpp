@@ -1,9 +1,8 @@
 #include "tools/render/RenderOptions.h"
 
-#include <cstring>
-
 #include "tools/common/StrictNumbers.h"
 
+#include <cstring>
 #include <functional>
 
 #ifndef VORZEL_VERSION_STRING
