@@ -129,13 +129,14 @@ inline float roundHalfAway (float x) noexcept
     if (! (std::abs (x) < 4194304.0f))
         return std::round (x); // 2^22 and beyond (and NaN): the library's answer
 
-    float whole = static_cast<float> (static_cast<std::int32_t> (x)); // truncated toward zero
-    const float fraction = x - whole;                                 // exact
-    if (fraction >= 0.5f)
-        whole += 1.0f;
-    else if (fraction <= -0.5f)
-        whole -= 1.0f;
-    return whole == 0.0f ? std::copysign (0.0f, x) : whole;
+    // Without branches on the fraction: for audio it is as often above a half as below, so a branch would be
+    // mispredicted half the time.
+    const float whole = static_cast<float> (static_cast<std::int32_t> (x)); // truncated toward zero
+    const float fraction = std::abs (x - whole);                            // exact
+    const float away = static_cast<float> (fraction >= 0.5f);               // 1 or 0, toward the sign of x
+    // The result is whole + away with the sign of x: whole and x share their sign (or whole is 0, which then
+    // takes the sign of x as std::round gives it).
+    return std::copysign (std::abs (whole) + away, x);
 }
 
 /** Bit-depth reduction; 15.9 bits and more pass the sample unchanged. */

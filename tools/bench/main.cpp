@@ -12,7 +12,7 @@ namespace
 {
 using namespace vorzel::bench;
 
-constexpr const char* usage = "Usage: vorzel-bench [--seconds S] [--repeats R] [--only VOICES-PATCH]\n"
+constexpr const char* usage = "Usage: vorzel-bench [--seconds S] [--repeats R] [--only VOICES-PATCH] [--set ID=VALUE]...\n"
                               "\n"
                               "Renders held notes through the engine at 48000 Hz in blocks of 512 and prints, per\n"
                               "scenario (1 and 16 voices, default and heavy patch), the realtime factor (seconds of\n"
@@ -20,13 +20,16 @@ constexpr const char* usage = "Usage: vorzel-bench [--seconds S] [--repeats R] [
                               "\n"
                               "  --seconds S   seconds of audio per run (default 20)\n"
                               "  --repeats R   runs per scenario; the median is shown (default 3)\n"
-                              "  --only V-P    one scenario, e.g. 16-heavy or 1-default (for profiling)\n";
+                              "  --only V-P    one scenario, e.g. 16-heavy or 1-default (for profiling)\n"
+                              "  --set ID=V    also set parameter ID to V in every scenario, e.g. jumpProb=0 (what a\n"
+                              "                setting costs); the ID is checked when the first scenario runs\n";
 
 struct BenchOptions
 {
     double seconds = 20.0;
     int repeats = 3;
-    juce::String only; // "16-heavy": one scenario; empty: all
+    juce::String only;                                            // "16-heavy": one scenario; empty: all
+    std::vector<vorzel::render::ParameterOverride> extraSettings; // applied after each scenario's patch
 };
 
 bool parseOptions (int argc, char** argv, BenchOptions& options)
@@ -60,6 +63,15 @@ bool parseOptions (int argc, char** argv, BenchOptions& options)
             if (! known)
                 return false;
             options.only = value;
+            ++i;
+        }
+        else if (argument == "--set")
+        {
+            const auto id = value.upToFirstOccurrenceOf ("=", false, false);
+            const auto number = vorzel::tools::parseFiniteNumber (value.fromFirstOccurrenceOf ("=", false, false));
+            if (id.isEmpty() || ! value.containsChar ('=') || ! number.has_value())
+                return false;
+            options.extraSettings.push_back ({ id, static_cast<float> (*number) });
             ++i;
         }
         else
@@ -111,8 +123,9 @@ int main (int argc, char** argv)
                  benchCycleSize);
     std::printf ("%-7s %-8s %16s %16s\n", "voices", "patch", "realtime-factor", "ns/voice-sample");
 
-    for (const auto& scenario : benchScenarios())
+    for (auto scenario : benchScenarios())
     {
+        scenario.patch.insert (scenario.patch.end(), options.extraSettings.begin(), options.extraSettings.end());
         if (options.only.isNotEmpty() && options.only != juce::String (scenario.voices) + "-" + scenario.patchName)
             continue;
 
