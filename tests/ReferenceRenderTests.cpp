@@ -329,6 +329,42 @@ std::vector<ReferenceCase> referenceCases()
                            chord });
     }
 
+    // Jumps and noise share one generator: within a block, each sample's noise draws come after that sample's
+    // jump draws and before the next sample's.
+    cases.push_back (
+        { "jumps_noise_block512", 48000.0, 512, 24000, { { "jumpProb", 0.6f }, { "noiseLevel", 0.2f } }, basicPhrase (24000) });
+
+    // Everything that adds work per voice at once, on a held 16-note chord with stealing at the end.
+    {
+        std::vector<PhraseEvent> chord;
+        for (int k = 0; k < 16; ++k)
+            chord.push_back (on (k * 40, 40 + 3 * k, 70 + k));
+        chord.push_back (on (20000, 100, 110));
+        chord.push_back (off (22000, 43));
+        cases.push_back ({ "heavy_chord16",
+                           48000.0,
+                           512,
+                           26000,
+                           { { "filterPerVoice", 1.0f },
+                             { "filterFreq", 1800.0f },
+                             { "filterQ", 3.0f },
+                             { "filterEnvAmt", 0.5f },
+                             { "filterLFODep", 0.4f },
+                             { "evoLFODepth", 0.5f },
+                             { "evoLFORate", 3.0f },
+                             { "posLFODepth", 0.4f },
+                             { "posLFORate", 2.0f },
+                             { "jumpProb", 0.3f },
+                             { "grit", 0.5f },
+                             { "bitCrush", 8.0f },
+                             { "ringMod", 0.5f },
+                             { "stereoPhase", 0.3f },
+                             { "noiseLevel", 0.05f },
+                             { "chorusDepth", 0.5f },
+                             { "reverbWet", 0.4f } },
+                           chord });
+    }
+
     // Parameters, curve points and a table moved between blocks, as a host's automation would.
     cases.push_back ({ "automation_44k_block64",
                        44100.0,

@@ -90,6 +90,8 @@ private:
 
     void renderSamples (float* __restrict left, float* __restrict right, int n) noexcept;
     StereoSample renderVoice (Voice& voice, const VoiceBlockState& block, const RenderContext& context) noexcept;
+    /** One sample of the voice bus: the voices' sum plus noise, soft-clipped, then the global filter when on. */
+    StereoSample busSample (StereoSample voiceSum) noexcept;
     static StereoSample readOscillator (const SlotView& view, const BlockSettings& s, float framePos, double firstPhase,
                                         double secondPhase) noexcept;
     void updateGlobalCutoff() noexcept;

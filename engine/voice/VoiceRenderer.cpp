@@ -1,3 +1,4 @@
+#include "engine/dsp/AlwaysInline.h"
 #include "engine/dsp/Curve.h"
 #include "engine/dsp/FilterCutoff.h"
 #include "engine/dsp/Lfo.h"
@@ -6,13 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-// The per-sample work of a voice is folded into the loops that call it, so nothing per sample is a call.
-#if defined(__GNUC__)
-#define VORZEL_ALWAYS_INLINE __attribute__ ((always_inline)) inline
-#else
-#define VORZEL_ALWAYS_INLINE inline
-#endif
 
 namespace vorzel
 {
@@ -164,6 +158,26 @@ VORZEL_ALWAYS_INLINE StereoSample VoiceEngine::renderVoice (Voice& v, const Voic
     return out;
 }
 
+VORZEL_ALWAYS_INLINE StereoSample VoiceEngine::busSample (StereoSample bus) noexcept
+{
+    const auto& s = settings;
+    if (s.noiseLevel > 0.0f)
+    {
+        bus.left += (2.0f * random.uniform() - 1.0f) * s.noiseLevel * 0.25f;
+        bus.right += (2.0f * random.uniform() - 1.0f) * s.noiseLevel * 0.25f;
+    }
+
+    bus.left = softClip (bus.left);
+    bus.right = softClip (bus.right);
+
+    if (s.globalFilter)
+    {
+        bus.left = processLeft (globalFilter, bus.left);
+        bus.right = processRight (globalFilter, bus.right);
+    }
+    return bus;
+}
+
 void VoiceEngine::renderSamples (float* __restrict left, float* __restrict right, int n) noexcept
 {
     const RenderContext context { settings, slotA, slotB, curveA, curveB };
@@ -171,66 +185,48 @@ void VoiceEngine::renderSamples (float* __restrict left, float* __restrict right
 
     if (s.jumpProb > 0.0f)
     {
-        // Random jumps draw from the generator in sample order, voice after voice, and the noise draws follow
-        // each sample's voices: render sample by sample.
+        // Random jumps draw from the generator in sample order, voice after voice, and each sample's noise draws
+        // follow its voices' draws: render sample by sample.
         for (int i = 0; i < n; ++i)
         {
-            float busL = 0.0f;
-            float busR = 0.0f;
+            StereoSample bus;
             for (size_t v = 0; v < voices.size(); ++v)
             {
                 auto& voice = voices[v];
                 if (! voice.active)
                     continue; // an inactive voice adds exactly 0
                 const auto out = renderVoice (voice, voiceBlocks[v], context);
-                busL += out.left;
-                busR += out.right;
+                bus.left += out.left;
+                bus.right += out.right;
             }
-            left[i] = busL;
-            right[i] = busR;
+            bus = busSample (bus);
+            left[i] = bus.left;
+            right[i] = bus.right;
         }
+        return;
     }
-    else
+
+    // Without jumps no voice draws a random number, so each voice can render its whole block in one go; each
+    // sample's sum still adds the voices in index order, starting from 0.
+    std::fill (left, left + n, 0.0f);
+    std::fill (right, right + n, 0.0f);
+    for (size_t v = 0; v < voices.size(); ++v)
     {
-        // Without jumps no voice draws a random number, so each voice can render its whole block in one go; each
-        // sample's sum still adds the voices in index order, starting from 0.
-        std::fill (left, left + n, 0.0f);
-        std::fill (right, right + n, 0.0f);
-        for (size_t v = 0; v < voices.size(); ++v)
+        auto& voice = voices[v];
+        const auto& block = voiceBlocks[v];
+        for (int i = 0; i < n && voice.active; ++i)
         {
-            auto& voice = voices[v];
-            const auto& block = voiceBlocks[v];
-            for (int i = 0; i < n && voice.active; ++i)
-            {
-                const auto out = renderVoice (voice, block, context);
-                left[i] += out.left;
-                right[i] += out.right;
-            }
+            const auto out = renderVoice (voice, block, context);
+            left[i] += out.left;
+            right[i] += out.right;
         }
     }
 
     for (int i = 0; i < n; ++i)
     {
-        float busL = left[i];
-        float busR = right[i];
-
-        if (s.noiseLevel > 0.0f)
-        {
-            busL += (2.0f * random.uniform() - 1.0f) * s.noiseLevel * 0.25f;
-            busR += (2.0f * random.uniform() - 1.0f) * s.noiseLevel * 0.25f;
-        }
-
-        busL = softClip (busL);
-        busR = softClip (busR);
-
-        if (s.globalFilter)
-        {
-            busL = processLeft (globalFilter, busL);
-            busR = processRight (globalFilter, busR);
-        }
-
-        left[i] = busL;
-        right[i] = busR;
+        const auto bus = busSample ({ left[i], right[i] });
+        left[i] = bus.left;
+        right[i] = bus.right;
     }
 }
 

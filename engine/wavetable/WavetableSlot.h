@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dsp/AlwaysInline.h"
+
 #include <algorithm>
 
 #include <juce_core/juce_core.h>
@@ -53,7 +55,7 @@ struct FramePair
 };
 
 /** The frame pair at fi. The slot must hold frames; the caller holds the slot's lock. */
-inline FramePair framePairAt (const WavetableSlot& slot, float fi) noexcept
+VORZEL_ALWAYS_INLINE FramePair framePairAt (const WavetableSlot& slot, float fi) noexcept
 {
     const int last = slot.numFrames.load (std::memory_order_relaxed) - 1;
     int f0 = static_cast<int> (fi);
@@ -74,7 +76,7 @@ inline FramePair framePairAt (const WavetableSlot& slot, float fi) noexcept
 
 /** One sample of a frame pair at cycle phase p (0 <= p < 1): linear between the cycle's samples (the cycle
     wraps to its first sample) or truncated, then crossfaded between the two frames. */
-inline float readFramePair (const WavetableSlot& slot, const FramePair& frames, double p, bool interpolate) noexcept
+VORZEL_ALWAYS_INLINE float readFramePair (const WavetableSlot& slot, const FramePair& frames, double p, bool interpolate) noexcept
 {
     const int n = slot.cycleSize.load (std::memory_order_relaxed);
     const double x = n * p;
