@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dsp/FloatSine.h"
 #include "engine/dsp/MathConstants.h"
 
 #include <cmath>
@@ -20,7 +21,7 @@ inline void advanceVoiceLfoPhase (double& phase, double increment) noexcept
 inline float advanceVoiceLfo (double& phase, double increment) noexcept
 {
     advanceVoiceLfoPhase (phase, increment);
-    return static_cast<float> (std::sin (twoPi * phase));
+    return floatSine (twoPi * phase);
 }
 
 /** The same from a rate in Hz and the sample rate. */

@@ -1,0 +1,122 @@
+// The engine's shortcuts for library functions (sine, rounding, remainders) must give the library's answer bit
+// for bit, or the output would drift from the design's arithmetic. Each is checked on the values where a
+// shortcut typically goes wrong and on millions of ordinary ones.
+#include "engine/dsp/FloatSine.h"
+#include "engine/dsp/MathConstants.h"
+#include "engine/dsp/VoiceMath.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+using namespace vorzel;
+
+namespace
+{
+std::uint32_t bitsOf (float x)
+{
+    std::uint32_t b;
+    std::memcpy (&b, &x, sizeof b);
+    return b;
+}
+
+std::uint64_t bitsOf (double x)
+{
+    std::uint64_t b;
+    std::memcpy (&b, &x, sizeof b);
+    return b;
+}
+
+/** Each value, its neighbours one step up and down, and its negation. */
+template <typename T> std::vector<T> withNeighbours (const std::vector<T>& values)
+{
+    std::vector<T> all;
+    for (const T x : values)
+        for (const T y : { x, -x })
+            all.insert (all.end(), { y, std::nextafter (y, std::numeric_limits<T>::infinity()),
+                                     std::nextafter (y, -std::numeric_limits<T>::infinity()) });
+    return all;
+}
+} // namespace
+
+TEST (FastMath, FloatSineIsTheLibrarySineRoundedToFloat)
+{
+    // Multiples of pi/4 (quadrant edges, zeros), tiny and huge arguments, the ends of the fast range, non-finite.
+    std::vector<double> arguments =
+        withNeighbours<double> ({ 0.0, 1e-300, 1e-12, 1e-8, 0.1, 0.5, 1.0, 7.999999, 8.0, 8.5, 100.0, 1e6, 1e300 });
+    for (int k = 0; k <= 10; ++k)
+        for (const double x : withNeighbours<double> ({ k * 0.7853981633974483 }))
+            arguments.push_back (x);
+    arguments.insert (arguments.end(), { std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN() });
+
+    for (const double x : arguments)
+    {
+        const float expected = static_cast<float> (std::sin (x));
+        const float got = floatSine (x);
+        EXPECT_TRUE (bitsOf (got) == bitsOf (expected) || (std::isnan (got) && std::isnan (expected)))
+            << "x = " << x << ": " << got << " instead of " << expected;
+    }
+
+    // The arguments the LFOs pass, 2 pi phase, over random phases and phases a slow LFO steps through.
+    std::mt19937_64 generator (7);
+    std::uniform_real_distribution<double> unit (0.0, 1.0);
+    int mismatches = 0;
+    double phase = 0.0;
+    for (int i = 0; i < 4'000'000; ++i)
+    {
+        const double p = (i % 2 == 0) ? unit (generator) : (phase = std::fmod (phase + 0.37 / 48000.0, 1.0));
+        const double x = twoPi * p;
+        mismatches += bitsOf (floatSine (x)) != bitsOf (static_cast<float> (std::sin (x))) ? 1 : 0;
+    }
+    EXPECT_EQ (mismatches, 0);
+}
+
+TEST (FastMath, RoundHalfAwayIsStdRound)
+{
+    std::vector<float> values =
+        withNeighbours<float> ({ 0.0f, 0.5f, 1.5f, 2.5f, 0.49999997f, 1e-30f, 4194303.5f, 4194304.0f, 8388608.0f, 1e30f });
+    values.push_back (std::numeric_limits<float>::infinity());
+    std::mt19937 generator (3);
+    for (int i = 0; i < 2'000'000; ++i)
+    {
+        // All bit patterns of a wide range of magnitudes (audio times a step count is mostly below 2^16).
+        float x;
+        const std::uint32_t pattern = generator();
+        std::memcpy (&x, &pattern, sizeof x);
+        values.push_back (std::isfinite (x) ? std::fmod (x, 70000.0f) : x);
+        values.push_back (std::ldexp (static_cast<float> (i) + 0.5f, -(i % 8))); // halves and finer steps
+    }
+
+    int mismatches = 0;
+    for (const float x : values)
+    {
+        const float got = roundHalfAway (x);
+        const float expected = std::round (x);
+        mismatches += (bitsOf (got) == bitsOf (expected) || (std::isnan (got) && std::isnan (expected))) ? 0 : 1;
+    }
+    EXPECT_EQ (mismatches, 0);
+}
+
+TEST (FastMath, RemaindersAreTheLibrarys)
+{
+    const std::vector<double> doubles =
+        withNeighbours<double> ({ 0.0, 0.25, 1.0, 1.5, 2.0, 3.75, 1e-320, 4503599627370496.0, 1e300 });
+    for (const double x : doubles)
+        EXPECT_EQ (bitsOf (unitRemainder (x)), bitsOf (std::fmod (x, 1.0))) << x;
+
+    // wrap01: the remainder by 1 in single precision, brought into [0, 1].
+    const std::vector<float> floats =
+        withNeighbours<float> ({ 0.0f, 0.3f, 1.0f, 1.25f, 2.0f, 3.5f, 8388607.5f, 8388608.0f, 1e20f, 1e-40f });
+    for (const float x : floats)
+    {
+        float expected = std::fmod (x, 1.0f);
+        if (expected < 0.0f)
+            expected = expected + 1.0f;
+        EXPECT_EQ (bitsOf (wrap01 (x)), bitsOf (expected)) << x;
+    }
+}
