@@ -334,6 +334,20 @@ std::vector<ReferenceCase> referenceCases()
     cases.push_back (
         { "jumps_noise_block512", 48000.0, 512, 24000, { { "jumpProb", 0.6f }, { "noiseLevel", 0.2f } }, basicPhrase (24000) });
 
+    // Jumps while the pitch moves (pitch envelope, pitch LFO, and in mono the glide), at a block size that splits
+    // the stretches the draws are made for, with notes ending mid-block.
+    for (const bool mono : { false, true })
+    {
+        std::vector<std::pair<const char*, float>> patch {
+            { "jumpProb", 0.9f },   { "glide", 0.2f },        { "pitchEnvAmt", 12.0f }, { "pitchEnvDec", 0.5f },
+            { "pitchLFO", 2.0f },   { "pitchLFORate", 5.0f }, { "octaveA", 1.0f },      { "spread", 20.0f },
+            { "uniDetune", 10.0f }, { "release", 0.05f },     { "release2", 0.08f },    { "noiseLevel", 0.1f }
+        };
+        patch.push_back ({ "mono", mono ? 1.0f : 0.0f });
+        cases.push_back ({ mono ? "jumps_mono_glide_block100" : "jumps_moving_pitch_block100", 44100.0, 100, 30000, patch,
+                           basicPhrase (30000) });
+    }
+
     // Everything that adds work per voice at once, on a held 16-note chord with stealing at the end.
     {
         std::vector<PhraseEvent> chord;
