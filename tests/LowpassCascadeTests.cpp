@@ -79,8 +79,8 @@ TEST (LowpassCascade, ChannelsAreIndependentAndStateClears)
 
     const auto coefficients = c.section2;
     clearState (c);
-    EXPECT_EQ (c.section1.y1L, 0.0f);
-    EXPECT_EQ (c.section2.x1L, 0.0f);
+    EXPECT_EQ (c.section1.y1[0], 0.0f);
+    EXPECT_EQ (c.section2.x1[0], 0.0f);
     EXPECT_EQ (c.section2.b0, coefficients.b0);
     EXPECT_EQ (c.section2.a1, coefficients.a1);
     // After clearing, the first output is b0 of both sections times the input.
@@ -106,4 +106,24 @@ TEST (LowpassCascade, AttenuatesAboveCutoff)
     };
     EXPECT_NEAR (rmsAt (100.0), std::sqrt (0.5), 0.02);
     EXPECT_LT (rmsAt (8000.0), 0.001); // 4-pole: about 72 dB down three octaves up
+}
+
+TEST (LowpassCascade, StereoSampleIsBothChannelsToTheBit)
+{
+    // The stereo path runs both channels as vector lanes; it must do what the two scalar paths do, also while
+    // the coefficients move from sample to sample.
+    LowpassCascade scalar, stereo;
+    for (int i = 0; i < 4000; ++i)
+    {
+        const float cutoff = 200.0f + 15.0f * static_cast<float> (i % 700);
+        const float q = 0.5f + 0.002f * static_cast<float> (i % 1500);
+        setLowpass (scalar, cutoff, q, 44100.0);
+        setLowpass (stereo, cutoff, q, 44100.0);
+        const StereoSample in { static_cast<float> (std::sin (0.05 * i)), (i % 37 == 0) ? 1.0f : -0.25f };
+        const float left = processLeft (scalar, in.left);
+        const float right = processRight (scalar, in.right);
+        const auto out = processStereo (stereo, in);
+        ASSERT_EQ (out.left, left) << "sample " << i;
+        ASSERT_EQ (out.right, right) << "sample " << i;
+    }
 }

@@ -14,11 +14,6 @@ float clampCutoff (float f) noexcept
 }
 } // namespace
 
-float cutoffOctaves (float lfoDepth, float lfoValue, float envAmount, float envLevel) noexcept
-{
-    return lfoDepth * lfoValue * 3.0f + envAmount * envLevel * 6.0f;
-}
-
 float voiceCutoff (float octaves, float velocity, float filterFreq) noexcept
 {
     return clampCutoff (std::pow (2.0f, octaves) * ((velocity * 0.7f + 0.3f) * filterFreq));

@@ -11,27 +11,27 @@ namespace vorzel
     added, stays far below sineErrorBound. When the whole interval of that width around it rounds to one float,
     the library's double result lies in the interval too and rounds to the same float; otherwise (about once in
     ten million arguments, more often for sines within 1e-7 of 0) the library is asked. Arguments outside
-    [-8, 8] go to the library as well. */
+    [0, 8] (an LFO's 2 pi phase never is) go to the library as well. */
 float floatSine (double x) noexcept;
 
 namespace detail
 {
 // The polynomial below differs from the library's sine by at most 1.1e-16 (measured over 2e8 arguments in
-// [-8, 8]; the argument reduction is exact but for one rounding, and both kernels are within 2^-58 of the sine and
+// [0, 8]; the argument reduction is exact but for one rounding, and both kernels are within 2^-58 of the sine and
 // cosine on [-pi/4, pi/4]); the bound leaves a factor of 18.
 constexpr double sineErrorBound = 2.0e-15;
 
-/** The sine of x for |x| <= 8, to within sineErrorBound of the library's. */
+/** The sine of x for 0 <= x <= 8, to within sineErrorBound of the library's. */
 inline double polynomialSine (double x) noexcept
 {
     // x = k pi/2 + r with |r| <= pi/4 (a little more at the edges, where the kernels are still accurate).
-    // pi/2 is split into 33 bits and the rest, so k * pio2High is exact for |k| <= 5 and x - k * pio2High is
+    // pi/2 is split into 33 bits and the rest, so k * pio2High is exact for k <= 5 and x - k * pio2High is
     // exact too (the two are within a factor of 2 of each other whenever k != 0).
     constexpr double twoOverPi = 6.36619772367581382433e-01;
     constexpr double pio2High = 1.57079632673412561417e+00;
     constexpr double pio2Low = 6.07710050650619224932e-11;
     const double scaled = x * twoOverPi;
-    const int k = static_cast<int> (scaled >= 0.0 ? scaled + 0.5 : scaled - 0.5);
+    const int k = static_cast<int> (scaled + 0.5); // the nearest whole number, as scaled >= 0
     const double r = (x - k * pio2High) - k * pio2Low;
     const double z = r * r;
 
@@ -56,7 +56,7 @@ inline double polynomialSine (double x) noexcept
 
 inline float floatSine (double x) noexcept
 {
-    if (std::abs (x) <= 8.0)
+    if (x >= 0.0 && x <= 8.0)
     {
         const double s = detail::polynomialSine (x);
         const float low = static_cast<float> (s - detail::sineErrorBound);

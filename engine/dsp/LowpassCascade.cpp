@@ -41,8 +41,8 @@ void designSection (BiquadSection& s, SectionAngle angle, float q) noexcept
 
 void clearSection (BiquadSection& s) noexcept
 {
-    s.x1L = s.x2L = s.y1L = s.y2L = 0.0f;
-    s.x1R = s.x2R = s.y1R = s.y2R = 0.0f;
+    for (int ch = 0; ch < 2; ++ch)
+        s.x1[ch] = s.x2[ch] = s.y1[ch] = s.y2[ch] = 0.0f;
 }
 } // namespace
 

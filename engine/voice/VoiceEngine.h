@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Parameters.h"
+#include "engine/dsp/CrushTable.h"
 #include "engine/dsp/LowpassCascade.h"
 #include "engine/dsp/Random15.h"
 #include "engine/dsp/VoiceMath.h"
@@ -86,13 +87,14 @@ private:
         BlockSettings settings;
         SlotView slotA, slotB;
         std::array<float, numCurvePoints> curveA, curveB;
+        const CrushTable& crush; // for this block's bit depth
     };
 
     void renderSamples (float* __restrict left, float* __restrict right, int n) noexcept;
     StereoSample renderVoice (Voice& voice, const VoiceBlockState& block, const RenderContext& context) noexcept;
     /** One sample of the voice bus: the voices' sum plus noise, soft-clipped, then the global filter when on. */
     StereoSample busSample (StereoSample voiceSum) noexcept;
-    static StereoSample readOscillator (const SlotView& view, const BlockSettings& s, float framePos, double firstPhase,
+    static StereoSample readOscillator (const SlotView& view, const RenderContext& context, float framePos, double firstPhase,
                                         double secondPhase) noexcept;
     void updateGlobalCutoff() noexcept;
     void prepareVoiceBlocks() noexcept;
@@ -110,6 +112,7 @@ private:
     BlockSettings settings;
     std::array<float, numCurvePoints> curveA {}, curveB {};
     SlotView slotA, slotB;
+    CrushTable crushTable;
 };
 
 } // namespace vorzel

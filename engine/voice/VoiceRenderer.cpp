@@ -11,21 +11,20 @@
 namespace vorzel
 {
 
-VORZEL_ALWAYS_INLINE StereoSample VoiceEngine::readOscillator (const SlotView& view, const BlockSettings& settings,
-                                                               float framePos, double firstPhase, double secondPhase) noexcept
+VORZEL_ALWAYS_INLINE StereoSample VoiceEngine::readOscillator (const SlotView& view, const RenderContext& context, float framePos,
+                                                               double firstPhase, double secondPhase) noexcept
 {
+    const auto& settings = context.settings;
     if (! view.loaded)
         return {};
 
     const float fi = static_cast<float> (view.numFrames > 0 ? view.numFrames - 1 : 0) * framePos;
     const auto frames = framePairAt (*view.slot, fi);
-    const float first =
-        crushWithSteps (readFramePair (*view.slot, frames, firstPhase, settings.interpolate), settings.crushSteps);
+    const float first = context.crush.crush (readFramePair (*view.slot, frames, firstPhase, settings.interpolate));
     // Without a stereo phase offset both reads are the same read.
-    const float second =
-        secondPhase == firstPhase
-            ? first
-            : crushWithSteps (readFramePair (*view.slot, frames, secondPhase, settings.interpolate), settings.crushSteps);
+    const float second = secondPhase == firstPhase
+                             ? first
+                             : context.crush.crush (readFramePair (*view.slot, frames, secondPhase, settings.interpolate));
     return stereoPair (first, second, settings.stereoWidth);
 }
 
@@ -122,8 +121,8 @@ VORZEL_ALWAYS_INLINE StereoSample VoiceEngine::renderVoice (Voice& v, const Voic
     if (pBo < 0.0)
         pBo = pBo + 1.0;
 
-    const auto a = readOscillator (slotA, s, fA, pA, unitRemainder (static_cast<double> (s.stereoPhase) + pA));
-    const auto b = readOscillator (slotB, s, fB, pBo, pB);
+    const auto a = readOscillator (slotA, context, fA, pA, unitRemainder (static_cast<double> (s.stereoPhase) + pA));
+    const auto b = readOscillator (slotB, context, fB, pBo, pB);
 
     // Ring modulation and A/B mix under the amplitude envelopes.
     const OscillatorOutput oscA { a, slotA.loaded, static_cast<float> (pA), v.velocity * v.ampEnvA.level };
@@ -151,8 +150,7 @@ VORZEL_ALWAYS_INLINE StereoSample VoiceEngine::renderVoice (Voice& v, const Voic
             c.designedQ = q;
             c.designValid = true;
         }
-        out.left = processLeft (v.filter, out.left);
-        out.right = processRight (v.filter, out.right);
+        out = processStereo (v.filter, out);
     }
 
     return out;
@@ -172,15 +170,15 @@ VORZEL_ALWAYS_INLINE StereoSample VoiceEngine::busSample (StereoSample bus) noex
 
     if (s.globalFilter)
     {
-        bus.left = processLeft (globalFilter, bus.left);
-        bus.right = processRight (globalFilter, bus.right);
+        bus = processStereo (globalFilter, bus);
     }
     return bus;
 }
 
 void VoiceEngine::renderSamples (float* __restrict left, float* __restrict right, int n) noexcept
 {
-    const RenderContext context { settings, slotA, slotB, curveA, curveB };
+    crushTable.setSteps (settings.crushSteps);
+    const RenderContext context { settings, slotA, slotB, curveA, curveB, crushTable };
     const auto& s = context.settings;
 
     if (s.jumpProb > 0.0f)
