@@ -1,6 +1,7 @@
 // The engine's shortcuts for library functions (sine, rounding, remainders) must give the library's answer bit
 // for bit, or the output would drift from the design's arithmetic. Each is checked on the values where a
 // shortcut typically goes wrong and on millions of ordinary ones.
+#include "engine/dsp/CrushTable.h"
 #include "engine/dsp/FloatSine.h"
 #include "engine/dsp/MathConstants.h"
 #include "engine/dsp/VoiceMath.h"
@@ -118,5 +119,33 @@ TEST (FastMath, RemaindersAreTheLibrarys)
         if (expected < 0.0f)
             expected = expected + 1.0f;
         EXPECT_EQ (bitsOf (wrap01 (x)), bitsOf (expected)) << x;
+    }
+}
+
+TEST (FastMath, CrushTableIsTheDividedStep)
+{
+    // Depths from 4 bits to just below the 15.9 where the reduction turns off: the smaller step counts fit the
+    // table, the larger ones fall back to the division beyond its last level; one table serves them in turn.
+    CrushTable table;
+    std::mt19937 generator (11);
+    std::uniform_real_distribution<float> sample (-1.5f, 1.5f);
+    for (const float bits : { 4.0f, 7.5f, 8.0f, 12.0f, 12.01f, 15.0f, 15.89f, 16.0f, 4.0f })
+    {
+        const float steps = crushSteps (bits);
+        table.setSteps (steps);
+        std::vector<float> values = withNeighbours<float> ({ 0.0f, 0.5f / steps, 1.0f, 1.0f / steps, 1e-30f, 2.0f });
+        for (int i = 0; i < 200'000; ++i)
+            values.push_back (sample (generator));
+        values.push_back (std::numeric_limits<float>::quiet_NaN());
+        values.push_back (std::numeric_limits<float>::infinity());
+
+        int mismatches = 0;
+        for (const float x : values)
+        {
+            const float got = table.crush (x);
+            const float expected = crushWithSteps (x, steps);
+            mismatches += (bitsOf (got) == bitsOf (expected) || (std::isnan (got) && std::isnan (expected))) ? 0 : 1;
+        }
+        EXPECT_EQ (mismatches, 0) << bits << " bits";
     }
 }
