@@ -379,6 +379,17 @@ std::vector<ReferenceCase> referenceCases()
                            chord });
     }
 
+    // The per-voice filter while its cutoff control and Q move between blocks and notes of new velocities start,
+    // with nothing else moving the cutoff (no filter envelope or LFO).
+    cases.push_back ({ "filter_per_voice_moves_block128",
+                       48000.0,
+                       128,
+                       24000,
+                       { { "filterPerVoice", 1.0f }, { "filterFreq", 900.0f }, { "filterQ", 4.0f }, { "filterEnvAmt", 0.0f } },
+                       withEvents (basicPhrase (24000),
+                                   { set (3000, "filterFreq", 2500.0f), set (6000, "filterQ", 0.05f), set (9000, "filterQ", 8.0f),
+                                     set (12000, "filterFreq", 300.0f), on (15000, 48, 20), on (15100, 48, 120) }) });
+
     // Parameters, curve points and a table moved between blocks, as a host's automation would.
     cases.push_back ({ "automation_44k_block64",
                        44100.0,

@@ -59,6 +59,14 @@ void VoiceEngine::prepareVoiceBlocks() noexcept
     {
         auto& v = voices[i];
         auto& b = voiceBlocks[i];
+
+        // The per-voice filter's cutoff and design are kept only while the block-wide inputs they were made for hold.
+        auto& c = v.caches;
+        if (v.velocity != c.cutoffVelocity || s.filterFreq != c.cutoffFreq)
+            c.cutoffValid = false;
+        if (s.voiceFilterQ != c.designedQ)
+            c.designValid = false;
+
         b.steadyPitch = v.active && ! isGliding (v, s.glide) && (s.pitchEnvAmt == 0.0f || v.pitchEnvDone);
         if (! b.steadyPitch)
             continue;
@@ -97,6 +105,7 @@ void VoiceEngine::renderBlock (const VoiceEngineContext& context, const EnginePa
         view.slot = &slot;
         view.loaded = slot.loaded.load (std::memory_order_relaxed);
         view.numFrames = slot.numFrames.load (std::memory_order_relaxed);
+        view.lastFrame = static_cast<float> (view.numFrames > 0 ? view.numFrames - 1 : 0);
         view.cycleSize = slot.cycleSize.load (std::memory_order_relaxed);
         view.gritSteps = gritSteps (view.cycleSize, settings.gritFactor);
         return view;

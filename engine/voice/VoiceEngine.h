@@ -70,6 +70,7 @@ private:
         const WavetableSlot* slot = nullptr;
         bool loaded = false;
         int numFrames = 0;
+        float lastFrame = 0.0f; // numFrames - 1 (0 for an empty table): frame positions 0..1 scale to it
         int cycleSize = 0;
         int gritSteps = 6;
     };

@@ -18,7 +18,7 @@ VORZEL_ALWAYS_INLINE StereoSample VoiceEngine::readOscillator (const SlotView& v
     if (! view.loaded)
         return {};
 
-    const float fi = static_cast<float> (view.numFrames > 0 ? view.numFrames - 1 : 0) * framePos;
+    const float fi = view.lastFrame * framePos;
     const auto frames = framePairAt (*view.slot, fi);
     const float first = context.crush.crush (readFramePair (*view.slot, frames, firstPhase, settings.interpolate));
     // Without a stereo phase offset both reads are the same read.
@@ -133,8 +133,10 @@ VORZEL_ALWAYS_INLINE StereoSample VoiceEngine::renderVoice (Voice& v, const Voic
     {
         // The cutoff and the coefficients follow the filter envelope; while it holds still they are kept.
         auto& c = v.caches;
+        // (The velocity, the cutoff control and Q hold for the block; prepareVoiceBlocks let go of any cutoff or
+        // design made for other values of them.)
         const float octaves = cutoffOctaves (s.filterLFODep, s.filterLfoValue, s.filterEnvAmt, v.filterEnv.level);
-        if (! c.cutoffValid || octaves != c.cutoffOctaves || v.velocity != c.cutoffVelocity || s.filterFreq != c.cutoffFreq)
+        if (! c.cutoffValid || octaves != c.cutoffOctaves)
         {
             c.cutoff = voiceCutoff (octaves, v.velocity, s.filterFreq);
             c.cutoffOctaves = octaves;
@@ -142,12 +144,11 @@ VORZEL_ALWAYS_INLINE StereoSample VoiceEngine::renderVoice (Voice& v, const Voic
             c.cutoffFreq = s.filterFreq;
             c.cutoffValid = true;
         }
-        const float q = std::max (s.filterQ, 0.1f);
-        if (! c.designValid || c.cutoff != c.designedCutoff || q != c.designedQ)
+        if (! c.designValid || c.cutoff != c.designedCutoff)
         {
-            setLowpass (v.filter, c.cutoff, q, sampleRate);
+            setLowpass (v.filter, c.cutoff, s.voiceFilterQ, sampleRate);
             c.designedCutoff = c.cutoff;
-            c.designedQ = q;
+            c.designedQ = s.voiceFilterQ;
             c.designValid = true;
         }
         out = processStereo (v.filter, out);
