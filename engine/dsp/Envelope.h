@@ -35,6 +35,13 @@ EnvelopeSettings makeEnvelopeSettings (float attack, float decay, float sustain,
 inline float tickEnvelope (EnvelopeState& env, const EnvelopeSettings& s) noexcept
 {
     const float decay = s.decay, sustain = s.sustain, release = s.release;
+    // A held note spends nearly all its samples in sustain: that stage is tested first, without the jump table.
+    if (env.stage == EnvelopeStage::Sustain)
+    {
+        env.level = sustain; // follows the control at once
+        return env.level;
+    }
+
     switch (env.stage)
     {
         case EnvelopeStage::Idle:
@@ -64,8 +71,7 @@ inline float tickEnvelope (EnvelopeState& env, const EnvelopeSettings& s) noexce
             break;
 
         case EnvelopeStage::Sustain:
-            env.level = sustain; // follows the control at once
-            break;
+            break; // handled above
 
         case EnvelopeStage::Release:
             if (release > 0.001f)
