@@ -149,3 +149,30 @@ TEST (FastMath, CrushTableIsTheDividedStep)
         EXPECT_EQ (mismatches, 0) << bits << " bits";
     }
 }
+
+TEST (FastMath, ShortcutsWithoutAStereoOffset)
+{
+    // Without a stereo phase offset the engine skips two steps whose results it knows beforehand. The pair of one
+    // read x: its mid is x and its side is +0 * 0.5 * width, for every sample a table can yield (within [-1, 1]).
+    const std::vector<float> samples = withNeighbours<float> ({ 0.0f, 1e-40f, 1e-20f, 0.3f, 0.5f, 1.0f });
+    for (const float width : { 0.0f, -0.0f, 0.25f, 0.5f, 1.0f })
+    {
+        const float side = (0.0f * 0.5f) * width;
+        for (const float x : samples)
+        {
+            const auto pair = stereoPair (x, x, width);
+            EXPECT_EQ (bitsOf (pair.left), bitsOf (x + side)) << x << " width " << width;
+            EXPECT_EQ (bitsOf (pair.right), bitsOf (x - side)) << x << " width " << width;
+        }
+    }
+
+    // An offset of 0 (either sign) leaves every phase an oscillator can have (in [0, 1), never -0) as it is.
+    std::vector<double> phases { 0.0, 1e-300, 0.25, 0.5, std::nextafter (1.0, 0.0) };
+    std::mt19937_64 generator (9);
+    std::uniform_real_distribution<double> unit (0.0, 1.0);
+    for (int i = 0; i < 100'000; ++i)
+        phases.push_back (unit (generator));
+    for (const float offset : { 0.0f, -0.0f })
+        for (const double p : phases)
+            ASSERT_EQ (bitsOf (unitRemainder (static_cast<double> (offset) + p)), bitsOf (p)) << p;
+}

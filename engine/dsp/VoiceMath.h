@@ -32,20 +32,36 @@ struct OscillatorOutput
     float gain = 0.0f;      // velocity times the oscillator's amplitude envelope
 };
 
-/** Ring modulation and A/B mix of one voice (ring 0..1, mix 0 = all A, 1 = all B). */
-inline StereoSample ringModAndMix (const OscillatorOutput& a, const OscillatorOutput& b, float ring, float mix) noexcept
+/** The ring modulator's and the mix's controls with what follows from them alone, worked out once per block. */
+struct RingMix
 {
-    const float dryL = mix * b.gain * b.sample.left + (1.0f - mix) * a.gain * a.sample.left;
-    const float dryR = mix * b.gain * b.sample.right + (1.0f - mix) * a.gain * a.sample.right;
+    float ring = 0.0f, mix = 0.5f;
+    float oneMinusMix = 0.5f, oneMinusRing = 1.0f;
+    float boost = 1.0f;   // 1 + 0.41419995 ring: full ring modulation is raised by sqrt 2
+    bool dryOnly = true;  // ring is +0: the mix alone
+    bool ringing = false; // ring > 0: the ring product is formed
+};
+
+inline RingMix makeRingMix (float ring, float mix) noexcept
+{
+    return { ring, mix, 1.0f - mix, 1.0f - ring, 1.0f + 0.41419995f * ring, ring == 0.0f && ! std::signbit (ring), ring > 0.0f };
+}
+
+/** Ring modulation and A/B mix of one voice (ring 0..1, mix 0 = all A, 1 = all B). */
+inline StereoSample ringModAndMix (const OscillatorOutput& a, const OscillatorOutput& b, const RingMix& m) noexcept
+{
+    const float mix = m.mix, ring = m.ring;
+    const float dryL = mix * b.gain * b.sample.left + m.oneMinusMix * a.gain * a.sample.left;
+    const float dryR = mix * b.gain * b.sample.right + m.oneMinusMix * a.gain * a.sample.right;
 
     // Without ring modulation the formula below reduces to dry * 1 + 0 * gain * 0, times 1: the dry mix plus
     // a zero (which only turns a -0 into +0), as long as the gains are finite, which they always are.
-    if (ring == 0.0f && ! std::signbit (ring))
+    if (m.dryOnly)
         return { dryL + 0.0f, dryR + 0.0f };
 
     float ringL = 0.0f;
     float ringR = 0.0f;
-    if (ring > 0.0f)
+    if (m.ringing)
     {
         // An empty slot is replaced by a plain sine as the ring operand.
         const float sineA = a.loaded ? 0.0f : std::sin (twoPiF * a.sinePhase);
@@ -54,9 +70,15 @@ inline StereoSample ringModAndMix (const OscillatorOutput& a, const OscillatorOu
         ringR = (a.loaded ? a.sample.right : sineA) * (b.loaded ? b.sample.right : sineB);
     }
 
-    const float ringGain = mix * b.gain + (1.0f - mix) * a.gain;
-    const float boost = 1.0f + 0.41419995f * ring; // full ring modulation is raised by sqrt 2
-    return { (dryL * (1.0f - ring) + ringL * ringGain * ring) * boost, (dryR * (1.0f - ring) + ringR * ringGain * ring) * boost };
+    const float ringGain = mix * b.gain + m.oneMinusMix * a.gain;
+    return { (dryL * m.oneMinusRing + ringL * ringGain * ring) * m.boost,
+             (dryR * m.oneMinusRing + ringR * ringGain * ring) * m.boost };
+}
+
+/** The same from the two controls. */
+inline StereoSample ringModAndMix (const OscillatorOutput& a, const OscillatorOutput& b, float ring, float mix) noexcept
+{
+    return ringModAndMix (a, b, makeRingMix (ring, mix));
 }
 
 /** The voice bus's soft clip. */

@@ -68,9 +68,12 @@ void BlockSettingsDerivation::derive (BlockSettings& s, const EngineParameters& 
     s.crushSteps = crush.get (p[Param::bitCrush], [] (float bits) { return crushSteps (bits); });
     s.stereoPhase = p[Param::stereoPhase];
     s.stereoWidth = p[Param::stereoWidth];
+    s.sameReadSide = (0.0f * 0.5f) * s.stereoWidth;
+    s.noStereoPhase = s.stereoPhase == 0.0f;
     s.interpolate = p[Param::frameInterp] > 0.5f;
     s.ringMod = p[Param::ringMod];
     s.oscMix = p[Param::oscMix];
+    s.ringMix = makeRingMix (s.ringMod, s.oscMix);
 
     s.filterPerVoice = p[Param::filterPerVoice] > 0.5f;
     s.globalFilter = p[Param::filterPerVoice] < 0.5f;

@@ -2,6 +2,7 @@
 
 #include "engine/dsp/Envelope.h"
 #include "engine/dsp/Memo.h"
+#include "engine/dsp/VoiceMath.h"
 #include "engine/voice/EngineParameters.h"
 #include "engine/voice/Scan.h"
 
@@ -39,8 +40,11 @@ struct BlockSettings
     float gritFactor = 1.0f; // (1 - grit)^3
     float crushSteps = 0.0f; // 2^bitCrush - 1, or 0 when the bit depth is off
     float stereoPhase = 0.0f, stereoWidth = 0.5f;
+    bool noStereoPhase = true; // stereoPhase is 0 (either sign)
+    float sameReadSide = 0.0f; // the side of stereoPair (x, x, stereoWidth) for a finite x: +0 * 0.5 * width
     bool interpolate = true;
     float ringMod = 0.0f, oscMix = 0.5f;
+    RingMix ringMix; // ringMod and oscMix with what follows from them
 
     // Filter
     bool filterPerVoice = false; // filterPerVoice above 0.5: every voice runs its own filter

@@ -21,10 +21,12 @@ VORZEL_ALWAYS_INLINE StereoSample VoiceEngine::readOscillator (const SlotView& v
     const float fi = view.lastFrame * framePos;
     const auto frames = framePairAt (*view.slot, fi);
     const float first = context.crush.crush (readFramePair (*view.slot, frames, firstPhase, settings.interpolate));
-    // Without a stereo phase offset both reads are the same read.
-    const float second = secondPhase == firstPhase
-                             ? first
-                             : context.crush.crush (readFramePair (*view.slot, frames, secondPhase, settings.interpolate));
+    // Without a stereo phase offset both reads are the same read x, and the pair is worked out without arithmetic
+    // on x: its mid (x + x) / 2 is x (a table sample is within [-1, 1], so nothing overflows) and its side
+    // (x - x) / 2 * width is +0 * width, worked out once per block.
+    if (secondPhase == firstPhase)
+        return { first + settings.sameReadSide, first - settings.sameReadSide };
+    const float second = context.crush.crush (readFramePair (*view.slot, frames, secondPhase, settings.interpolate));
     return stereoPair (first, second, settings.stereoWidth);
 }
 
@@ -117,17 +119,25 @@ VORZEL_ALWAYS_INLINE StereoSample VoiceEngine::renderVoice (Voice& v, const Voic
     pA = wrapPhase (pA);
     pB = wrapPhase (pB);
 
-    double pBo = unitRemainder (static_cast<double> (s.stereoPhase) + pB);
-    if (pBo < 0.0)
-        pBo = pBo + 1.0;
+    // The stereo phase offset. Without one (0, the default) the offset phases are the phases themselves: adding 0 and
+    // taking the remainder by 1 changes no phase here, as the phases are never -0 and are within [0, 1) (or NaN).
+    double pAo = pA;
+    double pBo = pB;
+    if (! s.noStereoPhase)
+    {
+        pAo = unitRemainder (static_cast<double> (s.stereoPhase) + pA);
+        pBo = unitRemainder (static_cast<double> (s.stereoPhase) + pB);
+        if (pBo < 0.0)
+            pBo = pBo + 1.0;
+    }
 
-    const auto a = readOscillator (slotA, context, fA, pA, unitRemainder (static_cast<double> (s.stereoPhase) + pA));
+    const auto a = readOscillator (slotA, context, fA, pA, pAo);
     const auto b = readOscillator (slotB, context, fB, pBo, pB);
 
     // Ring modulation and A/B mix under the amplitude envelopes.
     const OscillatorOutput oscA { a, slotA.loaded, static_cast<float> (pA), v.velocity * v.ampEnvA.level };
     const OscillatorOutput oscB { b, slotB.loaded, static_cast<float> (pBo), v.velocity * v.ampEnvB.level };
-    StereoSample out = ringModAndMix (oscA, oscB, s.ringMod, s.oscMix);
+    StereoSample out = ringModAndMix (oscA, oscB, s.ringMix);
 
     if (s.filterPerVoice)
     {
