@@ -27,8 +27,6 @@ public:
                 levels[k] = static_cast<float> (k) / steps;
     }
 
-    float getSteps() const noexcept { return steps; }
-
     float crush (float x) const noexcept
     {
         if (steps == 0.0f)

@@ -71,9 +71,7 @@ void BlockSettingsDerivation::derive (BlockSettings& s, const EngineParameters& 
     s.sameReadSide = (0.0f * 0.5f) * s.stereoWidth;
     s.noStereoPhase = s.stereoPhase == 0.0f;
     s.interpolate = p[Param::frameInterp] > 0.5f;
-    s.ringMod = p[Param::ringMod];
-    s.oscMix = p[Param::oscMix];
-    s.ringMix = makeRingMix (s.ringMod, s.oscMix);
+    s.ringMix = makeRingMix (p[Param::ringMod], p[Param::oscMix]);
 
     s.filterPerVoice = p[Param::filterPerVoice] > 0.5f;
     s.globalFilter = p[Param::filterPerVoice] < 0.5f;

@@ -43,7 +43,6 @@ struct BlockSettings
     bool noStereoPhase = true; // stereoPhase is 0 (either sign)
     float sameReadSide = 0.0f; // the side of stereoPair (x, x, stereoWidth) for a finite x: +0 * 0.5 * width
     bool interpolate = true;
-    float ringMod = 0.0f, oscMix = 0.5f;
     RingMix ringMix; // ringMod and oscMix with what follows from them
 
     // Filter
