@@ -27,6 +27,14 @@ TEST (Concurrency, LoadingWhileRenderingIsSafe)
     setParam (p, "filterPerVoice", 1.0f);
     ASSERT_TRUE (p.loadWavetable (tables[0], 256, 0));
 
+    // The threads start together: on a busy machine the loader could otherwise finish its loads before
+    // the reading side has begun, and nothing would overlap.
+    std::atomic<bool> go { false };
+    const auto waitForGo = [&go]
+    {
+        while (! go.load())
+            std::this_thread::yield();
+    };
     std::atomic<bool> loaderDone { false };
     std::atomic<int> loads { 0 };
     std::atomic<bool> allFinite { true };
@@ -35,6 +43,7 @@ TEST (Concurrency, LoadingWhileRenderingIsSafe)
     std::thread loader (
         [&]
         {
+            waitForGo();
             const int cycles[] = { 16, 100, 256, 2048, 7 };
             for (int i = 0; i < 150; ++i)
             {
@@ -47,6 +56,7 @@ TEST (Concurrency, LoadingWhileRenderingIsSafe)
     std::thread audio (
         [&]
         {
+            waitForGo();
             juce::AudioBuffer<float> buffer (2, 128);
             int note = 40;
             while (! loaderDone.load() || blocks.load() < 50)
@@ -66,7 +76,8 @@ TEST (Concurrency, LoadingWhileRenderingIsSafe)
 
     // The message thread's side: display reads, curve edits and state saves.
     int reads = 0;
-    while (! loaderDone.load())
+    go.store (true);
+    while (! loaderDone.load() || reads < 20)
     {
         for (int slot = 0; slot < 2; ++slot)
         {
@@ -89,6 +100,4 @@ TEST (Concurrency, LoadingWhileRenderingIsSafe)
     audio.join();
     EXPECT_EQ (loads.load(), 150) << "every file is long enough for at least one frame";
     EXPECT_TRUE (allFinite.load());
-    EXPECT_GE (blocks.load(), 50);
-    EXPECT_GT (reads, 0);
 }
