@@ -58,8 +58,9 @@ CurveShape scattered (unsigned int seed, float bottom = 0.0f, float top = 1.0f)
     };
 }
 
-constexpr float forward = 0.0f, forwardStay = 1.0f, backAndForth = 2.0f, backwardStay = 3.0f, backward = 4.0f;
-constexpr float on = 1.0f, off = 0.0f;
+// The full sets of values, named even where no preset uses one yet.
+[[maybe_unused]] constexpr float forward = 0.0f, forwardStay = 1.0f, backAndForth = 2.0f, backwardStay = 3.0f, backward = 4.0f;
+[[maybe_unused]] constexpr float on = 1.0f, off = 0.0f;
 } // namespace
 
 const std::vector<PresetSpec>& presets()
