@@ -77,7 +77,7 @@ void BlockSettingsDerivation::derive (BlockSettings& s, const EngineParameters& 
     s.globalFilter = p[Param::filterPerVoice] < 0.5f;
     s.filterFreq = p[Param::filterFreq];
     s.filterQ = p[Param::filterQ];
-    s.voiceFilterQ = std::max (s.filterQ, 0.1f);
+    s.lowpassQ = std::max (s.filterQ, 0.1f);
     s.filterEnvAmt = p[Param::filterEnvAmt];
     s.filterLFODep = p[Param::filterLFODep];
     s.noiseLevel = p[Param::noiseLevel];

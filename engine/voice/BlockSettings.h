@@ -49,7 +49,7 @@ struct BlockSettings
     bool filterPerVoice = false; // filterPerVoice above 0.5: every voice runs its own filter
     bool globalFilter = true;    // filterPerVoice below 0.5: the global filter runs on the bus
     float filterFreq = 20000.0f, filterQ = 0.707f, filterEnvAmt = 0.0f, filterLFODep = 0.0f;
-    float voiceFilterQ = 0.707f; // the per-voice filter's Q: filterQ, at least 0.1
+    float lowpassQ = 0.707f;     // the Q both filters are designed with: filterQ, at least 0.1
     float filterLfoValue = 0.0f; // this block's filter-LFO value
 
     float noiseLevel = 0.0f;

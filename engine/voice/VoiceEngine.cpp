@@ -47,7 +47,7 @@ void VoiceEngine::updateGlobalCutoff() noexcept
 
     const auto& s = settings;
     const float f = globalCutoff (cutoffOctaves (s.filterLFODep, s.filterLfoValue, s.filterEnvAmt, env), s.filterFreq);
-    setLowpass (globalFilter, f, std::max (s.filterQ, 0.1f), sampleRate);
+    setLowpass (globalFilter, f, s.lowpassQ, sampleRate);
 }
 
 void VoiceEngine::prepareVoiceBlocks() noexcept
@@ -64,8 +64,11 @@ void VoiceEngine::prepareVoiceBlocks() noexcept
         auto& c = v.caches;
         if (v.velocity != c.cutoffVelocity || s.filterFreq != c.cutoffFreq)
             c.cutoffValid = false;
-        if (s.voiceFilterQ != c.designedQ)
+        if (s.lowpassQ != c.designedQ)
             c.designValid = false;
+        c.cutoffVelocity = v.velocity;
+        c.cutoffFreq = s.filterFreq;
+        c.designedQ = s.lowpassQ;
 
         b.steadyPitch = v.active && ! isGliding (v, s.glide) && (s.pitchEnvAmt == 0.0f || v.pitchEnvDone);
         if (! b.steadyPitch)

@@ -143,22 +143,19 @@ VORZEL_ALWAYS_INLINE StereoSample VoiceEngine::renderVoice (Voice& v, const Voic
     {
         // The cutoff and the coefficients follow the filter envelope; while it holds still they are kept.
         auto& c = v.caches;
-        // (The velocity, the cutoff control and Q hold for the block; prepareVoiceBlocks let go of any cutoff or
-        // design made for other values of them.)
+        // (The velocity, the cutoff control and Q hold for the block; prepareVoiceBlocks records them and lets go
+        // of any cutoff or design made for other values of them.)
         const float octaves = cutoffOctaves (s.filterLFODep, s.filterLfoValue, s.filterEnvAmt, v.filterEnv.level);
         if (! c.cutoffValid || octaves != c.cutoffOctaves)
         {
             c.cutoff = voiceCutoff (octaves, v.velocity, s.filterFreq);
             c.cutoffOctaves = octaves;
-            c.cutoffVelocity = v.velocity;
-            c.cutoffFreq = s.filterFreq;
             c.cutoffValid = true;
         }
         if (! c.designValid || c.cutoff != c.designedCutoff)
         {
-            setLowpass (v.filter, c.cutoff, s.voiceFilterQ, sampleRate);
+            setLowpass (v.filter, c.cutoff, s.lowpassQ, sampleRate);
             c.designedCutoff = c.cutoff;
-            c.designedQ = s.voiceFilterQ;
             c.designValid = true;
         }
         out = processStereo (v.filter, out);
