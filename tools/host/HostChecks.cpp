@@ -1,7 +1,15 @@
 #include "HostChecks.h"
 
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <thread>
+
+namespace juce
+{
+// The framework's own message pump step (declared in its messaging code, not in a header).
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
 
 namespace vorzel::host
 {
@@ -57,6 +65,14 @@ juce::String describe (const OutputStats& stats, double sampleRate)
 {
     return juce::String (stats.numSamples) + " samples (" + juce::String (stats.numSamples / sampleRate, 2) + " s), peak "
            + juce::String (stats.peak, 4) + ", non-finite " + juce::String (stats.numNonFinite);
+}
+
+/** Runs every message waiting on the message queue. */
+void runPendingMessages()
+{
+    while (juce::dispatchNextMessageOnSystemQueue (true))
+    {
+    }
 }
 
 /** Random note-ons and note-offs at random positions in a block; keeps track of held notes. */
@@ -339,5 +355,101 @@ void HostChecks::checkOversizedBlocks()
     juce::MidiBuffer none;
     processOneBlock (*instance, preparedSize, none, after);
     report.expect (after.numNonFinite == 0 && after.peak > 1.0e-3f, "blocks of the first size still play after the longer ones");
+}
+
+void HostChecks::checkHostileStates (const std::vector<HostileState>& states)
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+    auto instance = makeInstance (sampleRate, blockSize, true);
+    if (instance == nullptr)
+        return;
+    juce::MemoryBlock before;
+    instance->getStateInformation (before);
+
+    for (const auto& hostile : states)
+    {
+        // Said before the restore, so that a host dying of it names the state that killed it.
+        CheckReport::note ("restoring " + hostile.description + " (" + juce::String (hostile.hostState.getSize())
+                           + " bytes of host state)");
+        instance->setStateInformation (hostile.hostState.getData(), static_cast<int> (hostile.hostState.getSize()));
+
+        juce::MemoryBlock after;
+        instance->getStateInformation (after);
+        report.expect (after == before, "the host lives through " + hostile.description
+                                            + ", and the instance refuses it (it saves the state it had)");
+
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, static_cast<juce::uint8> (100)), 0);
+        OutputStats stats;
+        for (int b = 0; b < 8; ++b)
+        {
+            processOneBlock (*instance, blockSize, midi, stats);
+            midi.clear();
+        }
+        midi.addEvent (juce::MidiMessage::noteOff (1, 60), 0);
+        processOneBlock (*instance, blockSize, midi, stats);
+        report.expect (stats.numNonFinite == 0 && stats.peak > 1.0e-3f,
+                       "after it the instance still plays its sound: " + describe (stats, sampleRate));
+    }
+}
+
+void HostChecks::checkEditorUnderAutomation (int numRounds)
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 256;
+    auto instance = makeInstance (sampleRate, blockSize, true);
+    if (instance == nullptr || ! report.expect (instance->hasEditor(), "the plug-in offers an editor"))
+        return;
+
+    // The other thread stands for the validator's: every parameter moved, then a block rendered, over and over.
+    const auto parameters = ourParameters (*instance);
+    std::atomic<bool> stop { false };
+    std::atomic<int> changes { 0 };
+    OutputStats stats;
+    std::thread automation (
+        [&, seed = random.nextInt64()]
+        {
+            juce::Random threadRandom (seed);
+            juce::MidiBuffer midi;
+            midi.addEvent (juce::MidiMessage::noteOn (1, 60, static_cast<juce::uint8> (100)), 0);
+            while (! stop.load())
+            {
+                for (auto* parameter : parameters)
+                {
+                    parameter->setValueNotifyingHost (threadRandom.nextFloat());
+                    changes.fetch_add (1);
+                }
+                processOneBlock (*instance, blockSize, midi, stats);
+                midi.clear();
+            }
+        });
+
+    int numOpened = 0;
+    int roundsWithChanges = 0;
+    for (int round = 0; round < numRounds; ++round)
+    {
+        const int before = changes.load();
+        std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+        if (editor == nullptr)
+            break;
+        ++numOpened;
+        // On the display, as a host shows it: the plug-in's view is attached to a window, its timers run.
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        runPendingMessages();
+        editor = nullptr;
+        runPendingMessages();
+        roundsWithChanges += changes.load() > before ? 1 : 0;
+    }
+    stop.store (true);
+    automation.join();
+
+    CheckReport::note (juce::String (numOpened) + " editors opened and closed, " + juce::String (roundsWithChanges)
+                       + " of them while parameters moved; " + juce::String (changes.load()) + " parameter changes, "
+                       + describe (stats, sampleRate));
+    report.expect (numOpened == numRounds, "the editor opened and closed " + juce::String (numRounds) + " times");
+    report.expect (roundsWithChanges > 0, "parameters moved on the other thread while editors were open");
+    report.expect (stats.numNonFinite == 0, "the blocks rendered meanwhile are finite");
 }
 } // namespace vorzel::host
