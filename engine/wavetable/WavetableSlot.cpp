@@ -18,11 +18,12 @@ float quantiseSample (float x) noexcept
 DecodedWavetable cutIntoFrames (const float* samples, int numSamples, int requestedCycleSize)
 {
     DecodedWavetable table;
-    const int cycle = requestedCycleSize < minCycleSize ? minCycleSize : std::min (requestedCycleSize, numSamples);
+    if (numSamples < minCycleSize)
+        return table; // not even one frame of the shortest size
 
-    if (numSamples <= 0 || cycle <= 0 || numSamples / cycle < 1)
-        return table;
-
+    // Raised to the shortest frame, cut to the file's length: never below minCycleSize, so the size a state saves
+    // is one this same clamp gives back unchanged.
+    const int cycle = std::clamp (requestedCycleSize, minCycleSize, numSamples);
     const int count = numSamples / cycle;
     table.cycleSize = cycle;
     table.frames.assign (static_cast<size_t> (count), std::vector<float> (static_cast<size_t> (cycle), 0.0f));
