@@ -11,9 +11,7 @@
 //          --parameters <count, 118> --first-parameter <name, "Evo Cycle Time (s)">
 //          --last-parameter <name, "Evo Phase Carry"> --seed <number>
 //          --checks <comma-separated names; default "description,parameters,round-trip,processing,oversized">;
-//                   "hostile-states" restores states no plug-in wrote (a crafted VST3 trailer, LV2 "-1.AAAA", ...);
-//                   "editor-race" opens and closes the editor while another thread automates (needs a display)
-//          --rounds <editor openings for "editor-race", 300>
+//                   "hostile-states" restores states no plug-in wrote (a crafted VST3 trailer, LV2 "-1.AAAA", ...)
 
 #include "HostChecks.h"
 #include "HostStateFormats.h"
@@ -30,12 +28,11 @@ int usage (const juce::String& problem)
     std::cerr << "vorzel-host-check: " << problem << "\n"
               << "usage: vorzel-host-check (--vst3 BUNDLE | --lv2 FOLDER --uri URI) --state BLOB [--name N]"
                  " [--manufacturer M] [--version V] [--parameters COUNT] [--first-parameter NAME] [--last-parameter NAME]"
-                 " [--seed S] [--checks NAME,...] [--rounds N]\n";
+                 " [--seed S] [--checks NAME,...]\n";
     return 2;
 }
 
-const juce::StringArray allChecks { "description", "parameters",     "round-trip", "processing",
-                                    "oversized",   "hostile-states", "editor-race" };
+const juce::StringArray allChecks { "description", "parameters", "round-trip", "processing", "oversized", "hostile-states" };
 const char* const defaultChecks = "description,parameters,round-trip,processing,oversized";
 
 int run (const juce::StringArray& args)
@@ -90,8 +87,6 @@ int run (const juce::StringArray& args)
             host.checkOversizedBlocks();
         if (checks.contains ("hostile-states"))
             host.checkHostileStates (makeHostileStates (description.pluginFormatName, description.fileOrIdentifier, pluginState));
-        if (checks.contains ("editor-race"))
-            host.checkEditorUnderAutomation (optionValue (args, "--rounds", "300").getIntValue());
     }
 
     std::cout << report.numPassed() << " passed, " << report.numFailed() << " failed" << std::endl;

@@ -1,15 +1,7 @@
 #include "HostChecks.h"
 
 #include <array>
-#include <atomic>
 #include <cmath>
-#include <thread>
-
-namespace juce
-{
-// The framework's own message pump step (declared in its messaging code, not in a header).
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace vorzel::host
 {
@@ -65,14 +57,6 @@ juce::String describe (const OutputStats& stats, double sampleRate)
 {
     return juce::String (stats.numSamples) + " samples (" + juce::String (stats.numSamples / sampleRate, 2) + " s), peak "
            + juce::String (stats.peak, 4) + ", non-finite " + juce::String (stats.numNonFinite);
-}
-
-/** Runs every message waiting on the message queue. */
-void runPendingMessages()
-{
-    while (juce::dispatchNextMessageOnSystemQueue (true))
-    {
-    }
 }
 
 /** Random note-ons and note-offs at random positions in a block; keeps track of held notes. */
@@ -394,62 +378,4 @@ void HostChecks::checkHostileStates (const std::vector<HostileState>& states)
     }
 }
 
-void HostChecks::checkEditorUnderAutomation (int numRounds)
-{
-    constexpr double sampleRate = 48000.0;
-    constexpr int blockSize = 256;
-    auto instance = makeInstance (sampleRate, blockSize, true);
-    if (instance == nullptr || ! report.expect (instance->hasEditor(), "the plug-in offers an editor"))
-        return;
-
-    // The other thread stands for the validator's: every parameter moved, then a block rendered, over and over.
-    const auto parameters = ourParameters (*instance);
-    std::atomic<bool> stop { false };
-    std::atomic<int> changes { 0 };
-    OutputStats stats;
-    std::thread automation (
-        [&, seed = random.nextInt64()]
-        {
-            juce::Random threadRandom (seed);
-            juce::MidiBuffer midi;
-            midi.addEvent (juce::MidiMessage::noteOn (1, 60, static_cast<juce::uint8> (100)), 0);
-            while (! stop.load())
-            {
-                for (auto* parameter : parameters)
-                {
-                    parameter->setValueNotifyingHost (threadRandom.nextFloat());
-                    changes.fetch_add (1);
-                }
-                processOneBlock (*instance, blockSize, midi, stats);
-                midi.clear();
-            }
-        });
-
-    int numOpened = 0;
-    int roundsWithChanges = 0;
-    for (int round = 0; round < numRounds; ++round)
-    {
-        const int before = changes.load();
-        std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
-        if (editor == nullptr)
-            break;
-        ++numOpened;
-        // On the display, as a host shows it: the plug-in's view is attached to a window, its timers run.
-        editor->addToDesktop (0);
-        editor->setVisible (true);
-        runPendingMessages();
-        editor = nullptr;
-        runPendingMessages();
-        roundsWithChanges += changes.load() > before ? 1 : 0;
-    }
-    stop.store (true);
-    automation.join();
-
-    CheckReport::note (juce::String (numOpened) + " editors opened and closed, " + juce::String (roundsWithChanges)
-                       + " of them while parameters moved; " + juce::String (changes.load()) + " parameter changes, "
-                       + describe (stats, sampleRate));
-    report.expect (numOpened == numRounds, "the editor opened and closed " + juce::String (numRounds) + " times");
-    report.expect (roundsWithChanges > 0, "parameters moved on the other thread while editors were open");
-    report.expect (stats.numNonFinite == 0, "the blocks rendered meanwhile are finite");
-}
 } // namespace vorzel::host

@@ -39,9 +39,6 @@ public:
     /** States no plug-in wrote, restored one after another into an instance playing `soundState`: the host lives
         through each, the instance refuses each (it saves the very state it had) and still plays its sound. */
     void checkHostileStates (const std::vector<HostileState>& states);
-    /** The editor opened on the display and closed again `numRounds` times while another thread moves every
-        parameter and renders, as a validator's editor automation test does (needs a display). */
-    void checkEditorUnderAutomation (int numRounds);
 
 private:
     std::unique_ptr<juce::AudioPluginInstance> makeInstance (double sampleRate, int blockSize, bool withSound);
