@@ -6,7 +6,7 @@
 #   - LV2 (LV2/juce_LV2_Client.cpp, retrieve): MemoryBlock::fromBase64Encoding takes the byte count in front of the
 #     state text as it is, so "-1.AAAA" threw std::bad_alloc through the host.
 # The installed package is never touched. At configure time the module juce_audio_plugin_client is copied into the
-# build folder, the patches in patches/ are applied to the copy, and the VST3 and LV2 wrapper targets compile their
+# build folder (the files to patch; links to the package's for the rest), the patches in patches/ are applied to the copy, and the VST3 and LV2 wrapper targets compile their
 # wrapper from the copy instead of from /usr/share/juce (every other framework source still comes from there). Each
 # patched line is marked "Vorzel build patch" and says why.
 #
@@ -25,9 +25,31 @@ if(VORZEL_FRAMEWORK_PATCHES)
     set(VORZEL_PATCHED_MODULES_DIR "${CMAKE_BINARY_DIR}/framework-patched")
     set(vorzel_patched_client "${VORZEL_PATCHED_MODULES_DIR}/juce_audio_plugin_client")
 
-    # A fresh copy at every configure, so an edited patch (a configure dependency) never lands on an old copy.
+    # A fresh copy at every configure, so an edited patch (a configure dependency) never lands on an old copy. The
+    # files the patches change are copied; every other file of the module is a symbolic link to the package's, so
+    # that a header reached both through the copy (a relative include) and through the package's path is one and
+    # the same file to the compiler (clang tells files apart by identity for #pragma once, not by contents).
+    set(vorzel_patched_files)
+    foreach(patch_file IN LISTS VORZEL_FRAMEWORK_PATCH_FILES)
+        file(STRINGS "${patch_file}" patched_lines REGEX "^\\+\\+\\+ b/")
+        foreach(line IN LISTS patched_lines)
+            string(REGEX REPLACE "^\\+\\+\\+ b/([^\t\r]*).*$" "\\1" patched_path "${line}")
+            list(APPEND vorzel_patched_files "${patched_path}")
+        endforeach()
+    endforeach()
     file(REMOVE_RECURSE "${VORZEL_PATCHED_MODULES_DIR}")
-    file(COPY "${vorzel_original_client}" DESTINATION "${VORZEL_PATCHED_MODULES_DIR}")
+    file(GLOB_RECURSE vorzel_module_files LIST_DIRECTORIES FALSE RELATIVE "${vorzel_plugin_client_parent}"
+         "${vorzel_original_client}/*")
+    foreach(module_file IN LISTS vorzel_module_files)
+        get_filename_component(module_file_dir "${VORZEL_PATCHED_MODULES_DIR}/${module_file}" DIRECTORY)
+        file(MAKE_DIRECTORY "${module_file_dir}")
+        if(module_file IN_LIST vorzel_patched_files)
+            file(COPY_FILE "${vorzel_plugin_client_parent}/${module_file}" "${VORZEL_PATCHED_MODULES_DIR}/${module_file}")
+        else()
+            file(CREATE_LINK "${vorzel_plugin_client_parent}/${module_file}" "${VORZEL_PATCHED_MODULES_DIR}/${module_file}"
+                 SYMBOLIC)
+        endif()
+    endforeach()
     foreach(patch_file IN LISTS VORZEL_FRAMEWORK_PATCH_FILES)
         execute_process(
             COMMAND ${VORZEL_PATCH_PROGRAM} --batch --forward --strip=1 --silent --input=${patch_file}

@@ -26,20 +26,9 @@ TEST (Base64StateText, DecodesWhatTheFrameworkEncodes)
     }
 }
 
-TEST (Base64StateText, DecodesTheShortestSpellingToo)
-{
-    // Three bytes take exactly four digits; the framework's encoder adds a spare fifth, other writers do not.
-    const auto block = patternBlock (3);
-    const auto framework = block.toBase64Encoding();
-    ASSERT_EQ (framework.length(), 2 + 5);
-    const auto decoded = decodeBase64StateText (framework.dropLastCharacters (1));
-    ASSERT_TRUE (decoded.has_value());
-    EXPECT_EQ (*decoded, block);
-}
-
 TEST (Base64StateText, RefusesTextTheEncoderNeverWrites)
 {
-    const auto threeBytes = patternBlock (3).toBase64Encoding(); // "3." and five digits
+    const auto threeBytes = patternBlock (3).toBase64Encoding(); // "3." and four digits
     const auto digitsOfThree = threeBytes.fromFirstOccurrenceOf (".", false, false);
     struct Case
     {
@@ -52,11 +41,12 @@ TEST (Base64StateText, RefusesTextTheEncoderNeverWrites)
         { "a count of 2^32", "4294967296.AAAAAAAAAAAAAAAAAAAAAAAAAA" },
         { "more bytes claimed than the digits hold", "12.AAAA" },
         { "one digit short", "3." + digitsOfThree.substring (0, 3) },
-        { "digits joined on", threeBytes + "AA" },
+        { "one digit more", threeBytes + "A" },
+        { "digits joined on", threeBytes + "AAAA" },
         { "a plus sign", "+3." + digitsOfThree },
         { "a space in the count", "3 ." + digitsOfThree },
         { "a space in the digits", "3." + digitsOfThree.substring (0, 2) + " " + digitsOfThree.substring (2) },
-        { "a slash, not one of the framework's digits", "3." + digitsOfThree.substring (0, 4) + "/" },
+        { "a slash, not one of the framework's digits", "3." + digitsOfThree.substring (0, 3) + "/" },
         { "a line break", "3." + digitsOfThree + "\n" },
         { "no count", ".AAAA" },
         { "no dot", "AAAA" },

@@ -22,10 +22,9 @@ std::optional<juce::MemoryBlock> decodeBase64StateText (const juce::String& text
 
     const auto numBytes = count.getLargeIntValue();
     const auto numDigits = static_cast<juce::int64> (digits.length());
-    // Six bits a digit: fewer digits would leave bytes undefined (the framework's decoder fills them with zeros).
-    // The framework's encoder writes floor(8 n / 6) + 1 digits, one spare when 8 n is a multiple of 6; more would
-    // be text joined on, which that decoder silently drops.
-    if (numBytes > maxBase64StateBytes || numDigits < (numBytes * 8 + 5) / 6 || numDigits > numBytes * 8 / 6 + 1)
+    // Six bits a digit, and the encoder writes just enough of them: fewer would leave bytes undefined (the
+    // framework's decoder fills them with zeros), more would be text joined on, which that decoder silently drops.
+    if (numBytes > maxBase64StateBytes || numDigits != (numBytes * 8 + 5) / 6)
         return std::nullopt;
 
     juce::MemoryBlock block;

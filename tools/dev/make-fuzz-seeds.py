@@ -2,7 +2,7 @@
 """Writes the fuzz targets' seed corpora (tests/fuzz/corpus/<target>/) from scratch: small valid inputs of every
 kind each target reads, plus a few broken ones. The seeds are committed; rerun this only to change them.
 Needs the encoders `flac`, `oggenc` (vorbis-tools) and `lame` for the compressed wavetable seeds.
-Usage: make-fuzz-seeds.py [corpus folder]"""
+Usage: make-fuzz-seeds.py [corpus folder] [target ...]   (targets: only those corpora, e.g. fuzz_lv2_state_string)"""
 
 import math
 import os
@@ -15,12 +15,16 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "scripts"))
 from vorzel_media import write_midi, write_preset, write_wav16  # noqa: E402
 
-root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                                           "tests", "fuzz", "corpus")
+only = [a for a in sys.argv[1:] if a.startswith("fuzz_")]
+folders = [a for a in sys.argv[1:] if not a.startswith("fuzz_")]
+root = folders[0] if folders else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "fuzz",
+                                               "corpus")
 work = tempfile.mkdtemp(prefix="vorzel-seeds-")
 
 
 def target(name):
+    if only and name not in only:
+        return None
     folder = os.path.join(root, name)
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
@@ -28,6 +32,8 @@ def target(name):
 
 
 def put(folder, name, data):
+    if folder is None:
+        return
     with open(os.path.join(folder, name), "wb") as f:
         f.write(data)
 
@@ -90,7 +96,7 @@ body = b"AIFF" + b"COMM" + struct.pack(">I", len(comm)) + comm + b"SSND" + struc
 put(folder, "aiff", seed("aiff", b"FORM" + struct.pack(">I", len(body)) + body))
 for tool, extension, args in (("flac", "flac", ["flac", "-s", "-f", "-o"]),
                               ("oggenc", "ogg", ["oggenc", "-Q", "-o"]),
-                              ("lame", "mp3", ["lame", "--quiet", "-b", "32"])):
+                              ("lame", "mp3", ["lame", "--quiet", "-b", "32"])) if folder is not None else ():
     out = os.path.join(work, "t." + extension)
     if tool == "lame":
         subprocess.run(args + [table, out], check=True)
@@ -144,6 +150,53 @@ put(folder, "set", render_seed(["--set", "gain=0.5", "--cycle-a", "256", "--help
 write_midi(midi, [[(0, b"\xff\x51\x03\x07\xa1\x20"), (0, b"\x90\x3c\x64"), (960, b"\x80\x3c\x00")]], ppq=96)
 put(folder, "tempo", render_seed([], open(midi, "rb").read()))
 put(folder, "smpte", render_seed([], song[:12] + bytes([0xE7, 0x28]) + song[14:]))
+
+
+# ---- the VST3 wrapper's component state: the plug-in's state, then the wrapper's trailer [int64 0][private data]
+# [int64 its size]"JUCEPrivateData", whose private data is the value tree {JUCEPrivateData, Bypass: bool}
+def compressed_int(value):
+    magnitude = abs(value).to_bytes(8, "little").rstrip(b"\0")
+    return bytes([len(magnitude) | (0x80 if value < 0 else 0)]) + magnitude
+
+
+def bypass_tree(bypassed):
+    return (b"JUCEPrivateData\0" + compressed_int(1) + b"Bypass\0" + compressed_int(1) + bytes([2 if bypassed else 3])
+            + compressed_int(0))
+
+
+def trailer(private, claimed=None):
+    return (struct.pack("<q", 0) + private + struct.pack("<q", len(private) if claimed is None else claimed)
+            + b"JUCEPrivateData")
+
+
+sound = blob(preset_text(shaped, "/nonexistent/a.wav", "/nonexistent/b.wav", 256, 7))
+folder = target("fuzz_vst3_component_state")
+put(folder, "saved", sound + trailer(bypass_tree(False)))
+put(folder, "saved-bypassed", sound + trailer(bypass_tree(True)))
+put(folder, "default", blob(preset_text()) + trailer(bypass_tree(False)))
+put(folder, "no-trailer", sound)
+put(folder, "empty-private-data", sound + trailer(b""))
+put(folder, "claims-0x7fffffff", struct.pack("<q", 0x7fffffff) + b"JUCEPrivateData")
+put(folder, "claims-too-much", sound + trailer(bypass_tree(False), len(sound) + 100))
+nested = b"".join(b"t\0" + compressed_int(0) + compressed_int(1 if k < 49 else 0) for k in range(50))
+put(folder, "nested-trees", sound + trailer(nested))
+
+
+# ---- the LV2 wrapper's state string: the framework's base64 text of the plug-in's state ("<bytes>.<digits>")
+def juce_base64(data):
+    bits = int.from_bytes(data, "little")
+    digits = (len(data) * 8 + 5) // 6
+    table = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+"
+    return ("%d." % len(data) + "".join(table[(bits >> (6 * i)) & 63] for i in range(digits))).encode()
+
+
+folder = target("fuzz_lv2_state_string")
+put(folder, "saved", juce_base64(sound))
+put(folder, "default", juce_base64(blob(preset_text())))
+put(folder, "short", juce_base64(blob(b"<VorzelState/>")))
+put(folder, "negative-count", b"-1.AAAA")
+put(folder, "count-beyond-digits", b"12.AAAA")
+put(folder, "not-a-state", juce_base64(b"these bytes are no state"))
 
 shutil.rmtree(work)
 print("seeds written to", os.path.abspath(root))
