@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(
     # toolchain
     build-essential cmake ninja-build pkg-config ccache git
+    # applies patches/ to the build's copy of the framework's plug-in wrappers (cmake/FrameworkPatches.cmake)
+    patch
     # framework and the libraries it links on Linux
     juce-modules-source juce-tools libjack-jackd2-dev
     # tests; clang with its sanitizer runtimes and libFuzzer for the sanitizer build and the fuzz targets
