@@ -56,6 +56,7 @@ pairs = b"\x00\x90\x3c\x64" + b"\x00\x3c\x00\x00\x3c\x64" * 499999 + b"\x00\x3c\
 body = pairs + b"\x00\xff\x2f\x00"  # and the end of the track
 with open(path("many-events.mid"), "wb") as f:
     f.write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 480) + b"MTrk" + struct.pack(">I", len(body)) + body)
+os.mkfifo(path("pipe.mid"))  # opening it for reading would wait for a writer that never comes
 with open(path("huge.mid"), "wb") as f:
     f.write(open(midi, "rb").read())
     f.truncate(32 * 1024 * 1024 + 1)
@@ -75,6 +76,7 @@ cases = [
     ("MIDI file with 4097 tracks", {"--midi": path("many-tracks.mid")}, [], 1, "has 4097 tracks"),
     ("MIDI file with 1,000,001 events", {"--midi": path("many-events.mid")}, [], 1, "more than 1000000 events"),
     ("MIDI file larger than 32 MB", {"--midi": path("huge.mid")}, [], 1, "larger than 32 MB"),
+    ("MIDI path is a FIFO", {"--midi": path("pipe.mid")}, [], 1, "not a readable regular file"),
     ("--max-length 0", {}, ["--max-length", "0"], 1, "--max-length"),
     ("--max-length not a number", {}, ["--max-length", "long"], 1, "--max-length"),
     ("sample rate below 8000", {}, ["--sample-rate", "7999"], 1, "--sample-rate"),
