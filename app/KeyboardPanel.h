@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ComputerKeyboard.h"
+#include "app/SignButton.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
@@ -29,15 +30,15 @@ public:
 
     juce::MidiKeyboardComponent& getKeys() noexcept { return keys; }
     juce::Slider& getVelocitySlider() noexcept { return velocitySlider; }
-    juce::TextButton& getOctaveDownButton() noexcept { return octaveDown; }
-    juce::TextButton& getOctaveUpButton() noexcept { return octaveUp; }
+    SignButton& getOctaveDownButton() noexcept { return octaveDown; }
+    SignButton& getOctaveUpButton() noexcept { return octaveUp; }
     const juce::Label& getOctaveLabel() const noexcept { return octaveLabel; }
 
 private:
     ComputerKeyboard& computerKeyboard;
     juce::MidiKeyboardComponent keys;
     juce::Label octaveCaption, octaveLabel, velocityCaption;
-    juce::TextButton octaveDown { "-" }, octaveUp { "+" };
+    SignButton octaveDown { SignButton::Sign::minus }, octaveUp { SignButton::Sign::plus };
     juce::Slider velocitySlider;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeyboardPanel)

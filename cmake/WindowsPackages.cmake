@@ -2,7 +2,7 @@
 #   Vorzel-<version>-windows-x86_64-setup.exe   the installer (NSIS, packaging/windows/installer.nsi)
 #   Vorzel-<version>-windows-x86_64.zip         Vorzel.exe, vorzel-factory.exe and the Vorzel.vst3 bundle side by side,
 #                                               to unzip anywhere (vorzel-factory --beside-program then writes the
-#                                               factory library beside them)
+#                                               factory library beside them), with LICENSE.txt and README.txt
 # The installer is made with makensis from Debian's nsis package and carries the app's icon (cmake/WindowsIcon.cmake).
 
 include(${CMAKE_CURRENT_LIST_DIR}/WindowsIcon.cmake)
@@ -27,6 +27,14 @@ set(VORZEL_WINDOWS_ZIP ${CMAKE_BINARY_DIR}/${VORZEL_WINDOWS_PACKAGE_NAME}.zip)
 set(VORZEL_WINDOWS_VST3_BUNDLE ${CMAKE_BINARY_DIR}/Vorzel_artefacts/$<CONFIG>/VST3/Vorzel.vst3)
 set(VORZEL_INSTALLER_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/installer.nsi)
 
+# The texts that go with the programs in both packages, as Windows text files (CRLF): the licence and a readme
+# with the version, what each file is and how to install from the zip.
+set(VORZEL_WINDOWS_LICENSE ${CMAKE_BINARY_DIR}/windows-texts/LICENSE.txt)
+set(VORZEL_WINDOWS_README ${CMAKE_BINARY_DIR}/windows-texts/README.txt)
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/LICENSE ${VORZEL_WINDOWS_LICENSE} @ONLY NEWLINE_STYLE WIN32)
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/README.txt.in ${VORZEL_WINDOWS_README} @ONLY
+    NEWLINE_STYLE WIN32)
+
 # -WX: any warning of makensis fails the build.
 add_custom_command(OUTPUT ${VORZEL_WINDOWS_INSTALLER}
     COMMAND ${VORZEL_MAKENSIS} -V2 -WX
@@ -36,10 +44,11 @@ add_custom_command(OUTPUT ${VORZEL_WINDOWS_INSTALLER}
             -DVST3_BUNDLE=${VORZEL_WINDOWS_VST3_BUNDLE}
             -DICON=${VORZEL_WINDOWS_ICON}
             -DSIDE_BITMAP=${VORZEL_INSTALLER_SIDE_BITMAP}
-            -DLICENSE_FILE=${CMAKE_CURRENT_SOURCE_DIR}/LICENSE
+            -DLICENSE_FILE=${VORZEL_WINDOWS_LICENSE}
+            -DREADME_FILE=${VORZEL_WINDOWS_README}
             -DOUTFILE=${VORZEL_WINDOWS_INSTALLER}
             ${VORZEL_INSTALLER_SCRIPT}
-    DEPENDS ${VORZEL_INSTALLER_SCRIPT} ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE ${VORZEL_WINDOWS_ICON}
+    DEPENDS ${VORZEL_INSTALLER_SCRIPT} ${VORZEL_WINDOWS_LICENSE} ${VORZEL_WINDOWS_README} ${VORZEL_WINDOWS_ICON}
             ${VORZEL_INSTALLER_SIDE_BITMAP}
             Vorzel_Standalone Vorzel_VST3 vorzel-factory
     COMMENT "Making the installer ${VORZEL_WINDOWS_PACKAGE_NAME}-setup.exe"
@@ -52,9 +61,11 @@ add_custom_command(OUTPUT ${VORZEL_WINDOWS_ZIP}
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Vorzel_Standalone> ${VORZEL_WINDOWS_ZIP_STAGING}/
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:vorzel-factory> ${VORZEL_WINDOWS_ZIP_STAGING}/
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${VORZEL_WINDOWS_VST3_BUNDLE} ${VORZEL_WINDOWS_ZIP_STAGING}/Vorzel.vst3
+    COMMAND ${CMAKE_COMMAND} -E copy ${VORZEL_WINDOWS_LICENSE} ${VORZEL_WINDOWS_README} ${VORZEL_WINDOWS_ZIP_STAGING}/
     COMMAND ${CMAKE_COMMAND} -E chdir ${VORZEL_WINDOWS_ZIP_STAGING}
-            ${CMAKE_COMMAND} -E tar cf ${VORZEL_WINDOWS_ZIP} --format=zip Vorzel.exe vorzel-factory.exe Vorzel.vst3
-    DEPENDS Vorzel_Standalone Vorzel_VST3 vorzel-factory
+            ${CMAKE_COMMAND} -E tar cf ${VORZEL_WINDOWS_ZIP} --format=zip
+            Vorzel.exe vorzel-factory.exe Vorzel.vst3 LICENSE.txt README.txt
+    DEPENDS Vorzel_Standalone Vorzel_VST3 vorzel-factory ${VORZEL_WINDOWS_LICENSE} ${VORZEL_WINDOWS_README}
     COMMENT "Packing ${VORZEL_WINDOWS_PACKAGE_NAME}.zip"
     VERBATIM)
 

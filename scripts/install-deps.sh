@@ -15,10 +15,12 @@ packages=(
     openttd-openmsx lmms-common
     # headless rendering and a virtual display for the app
     fonts-dejavu-core xvfb xauth x11-utils xdotool imagemagick
-    # real hosts: a JACK server with a dummy backend, LV2 host and tools, a recorder, a MIDI player
-    jackd2 jack-capture jalv lilv-utils serdi lv2-dev python3-jack-client python3-mido python3-numpy
-    # packaging: the icon's PNG sizes, the Debian package (CPack's dpkg-shlibdeps needs `file`), desktop entry check
-    librsvg2-bin file dpkg-dev desktop-file-utils
+    # real hosts: a JACK server with a dummy backend, LV2 host and tools (lv2_validate runs sordi's sord_validate),
+    # a recorder, a MIDI player
+    jackd2 jack-capture jalv lilv-utils serdi lv2-dev sordi python3-jack-client python3-mido python3-numpy
+    # packaging: the icon's PNG sizes, the Debian package (CPack's dpkg-shlibdeps needs `file`) and its checker,
+    # desktop entry check
+    librsvg2-bin file dpkg-dev lintian desktop-file-utils
 )
 
 # --windows: also the Windows cross build and its checks under Wine (scripts/windows/)

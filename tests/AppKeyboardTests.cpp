@@ -214,6 +214,72 @@ TEST (AppKeyboard, TheOnScreenKeysSpanFiveOctavesBesideTheControls)
     EXPECT_EQ (panel.getOctaveLabel().getText(), "C0");
 }
 
+namespace
+{
+/** Text buttons set in DejaVu Sans (scripts/install-deps.sh), whose "+" is wider than the framework's usual sans-serif
+    choices: on a system with only this font a "+" in the octave-up button's text area was shortened to "..". */
+struct DejaVuButtonsLook : juce::LookAndFeel_V4
+{
+    juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override
+    {
+        return juce::Font ("DejaVu Sans", juce::jmin (16.0f, static_cast<float> (buttonHeight) * 0.6f), juce::Font::plain);
+    }
+};
+
+/** Where a button shows its label: the pixels inside its edges nearer its text colour than its own colour. */
+juce::Rectangle<int> labelInk (juce::TextButton& button, const juce::Image& image)
+{
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    const auto text = button.findColour (juce::TextButton::textColourOffId);
+    const auto fill = button.findColour (juce::TextButton::buttonColourId);
+    const auto distance = [] (juce::Colour a, juce::Colour b)
+    {
+        return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
+    };
+    juce::Rectangle<int> ink;
+    bool found = false;
+    const auto inside = button.getBounds().reduced (4); // clear of the rounded outline
+    for (int y = inside.getY(); y < inside.getBottom(); ++y)
+        for (int x = inside.getX(); x < inside.getRight(); ++x)
+            if (const auto colour = pixels.getPixelColour (x, y); distance (colour, text) < distance (colour, fill))
+            {
+                ink = found ? ink.getUnion ({ x, y, 1, 1 }) : juce::Rectangle<int> (x, y, 1, 1);
+                found = true;
+            }
+    return ink;
+}
+} // namespace
+
+TEST (AppKeyboard, TheOctaveButtonsShowTheirSignsWhateverTheFont)
+{
+    ASSERT_EQ (juce::Font ("DejaVu Sans", 15.0f, juce::Font::plain).getTypefacePtr()->getName(), "DejaVu Sans")
+        << "the font of the test is not installed";
+    juce::MidiKeyboardState state;
+    ComputerKeyboard computerKeyboard (state);
+    KeyboardPanel panel (state, computerKeyboard);
+    panel.setBounds (0, 0, 1190, KeyboardPanel::height);
+
+    juce::LookAndFeel_V4 usualLook;
+    DejaVuButtonsLook dejaVuLook;
+    for (auto* look : std::initializer_list<juce::LookAndFeel*> { &usualLook, &dejaVuLook })
+    {
+        SCOPED_TRACE (look == &usualLook ? "the usual font" : "DejaVu Sans");
+        panel.setLookAndFeel (look);
+        const auto image = renderComponent (panel);
+        // A plus: a cross as high as it is wide, of a size a font gives it; both arms run through its middle.
+        const auto plus = labelInk (panel.getOctaveUpButton(), image);
+        EXPECT_GE (plus.getWidth(), 5) << plus.toString();
+        EXPECT_GE (plus.getHeight(), 5) << plus.toString();
+        EXPECT_LE (std::abs (plus.getWidth() - plus.getHeight()), 2) << plus.toString();
+        // A minus: a bar, wider than it is high.
+        const auto minus = labelInk (panel.getOctaveDownButton(), image);
+        EXPECT_GE (minus.getWidth(), 4) << minus.toString();
+        EXPECT_LE (minus.getHeight(), 3) << minus.toString();
+        EXPECT_NEAR (minus.getCentreY(), plus.getCentreY(), 2) << minus.toString() << " beside " << plus.toString();
+    }
+    panel.setLookAndFeel (nullptr);
+}
+
 TEST (AppKeyboard, NotesReachTheProcessorThroughTheMidiCollector)
 {
     // The app feeds its keyboard state into the collector of the framework's player, the same that a MIDI device's

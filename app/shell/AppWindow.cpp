@@ -1,5 +1,6 @@
 #include "app/shell/AppWindow.h"
 
+#include "app/RunningProgram.h"
 #include "editor/TesselAudioProcessorEditor.h"
 #include "engine/TesselAudioProcessor.h"
 
@@ -20,7 +21,7 @@ TesselAudioProcessorEditor* vorzelEditor (AppContent* content)
 AppWindow::AppWindow (const juce::String& title, juce::PropertySet* settingsToUse) :
     juce::DocumentWindow (title, windowColour, juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton),
     settings (settingsToUse),
-    factoryLibrary (FactoryLibrary::locate (juce::File::getSpecialLocation (juce::File::currentExecutableFile)))
+    factoryLibrary (FactoryLibrary::locate (vorzel::runningProgramFile()))
 {
     setTitleBarButtonsRequired (juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false);
 

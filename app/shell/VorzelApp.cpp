@@ -1,5 +1,9 @@
-// The standalone application: the framework's settings file and life cycle, with a window of our own (AppWindow).
+// The standalone application: the framework's settings file and life cycle, with a window of our own (AppWindow), and
+// the program's entry point, which answers --help and --version before the framework opens anything.
+#include "app/AppCommandLine.h"
 #include "app/shell/AppWindow.h"
+
+#include <cstdio>
 
 namespace
 {
@@ -37,6 +41,15 @@ public:
 
     void initialise (const juce::String&) override
     {
+        // Without a display the framework finds no screen, and a window would have nowhere to go.
+        if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+        {
+            const auto line = vorzel::AppCommandLine::noDisplayLine (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}));
+            std::fputs (line.toRawUTF8(), stderr);
+            setApplicationReturnValue (vorzel::AppCommandLine::exitNoDisplay);
+            quit();
+            return;
+        }
         mainWindow = std::make_unique<AppWindow> (getApplicationName(), appProperties.getUserSettings());
         mainWindow->setVisible (true);
     }
@@ -77,4 +90,34 @@ private:
 juce::JUCEApplicationBase* juce_CreateApplication()
 {
     return new VorzelApp();
+}
+
+// The framework's entry point, with the command line read first (JUCE_USE_CUSTOM_PLUGIN_STANDALONE_ENTRYPOINT).
+extern "C" JUCE_MAIN_FUNCTION
+{
+#if JUCE_WINDOWS && ! defined(_CONSOLE)
+    const auto arguments = juce::JUCEApplicationBase::getCommandLineParameterArray();
+#else
+    juce::StringArray arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.add (juce::String::fromUTF8 (argv[i]));
+#endif
+    using vorzel::AppCommandLine;
+    const auto command = AppCommandLine::parse (arguments);
+    switch (command.action)
+    {
+        case AppCommandLine::Action::showHelp:
+            std::fputs (AppCommandLine::usage().toRawUTF8(), stdout);
+            return AppCommandLine::exitSuccess;
+        case AppCommandLine::Action::showVersion:
+            std::fputs (AppCommandLine::versionLine().toRawUTF8(), stdout);
+            return AppCommandLine::exitSuccess;
+        case AppCommandLine::Action::refuse:
+            std::fputs (AppCommandLine::errorLine (command.error).toRawUTF8(), stderr);
+            return AppCommandLine::exitBadArgument;
+        case AppCommandLine::Action::openWindow:
+            break;
+    }
+    juce::JUCEApplicationBase::createInstance = &juce_CreateApplication;
+    return juce::JUCEApplicationBase::main (JUCE_MAIN_FUNCTION_ARGS);
 }

@@ -1,15 +1,17 @@
 ; Vorzel's Windows installer (NSIS 3, a 64-bit installer), built by the Windows build's vorzel_windows target:
 ;   makensis -DVERSION=x.y.z -DAPP_EXE=<Vorzel.exe> -DFACTORY_EXE=<vorzel-factory.exe> -DVST3_BUNDLE=<Vorzel.vst3 folder>
-;            -DICON=<app .ico> -DSIDE_BITMAP=<164x314 .bmp> -DLICENSE_FILE=<LICENSE> -DOUTFILE=<setup .exe> installer.nsi
+;            -DICON=<app .ico> -DSIDE_BITMAP=<164x314 .bmp> -DLICENSE_FILE=<LICENSE.txt> -DREADME_FILE=<README.txt>
+;            -DOUTFILE=<setup .exe> installer.nsi
 ; It installs Vorzel.exe in Program Files\Vorzel with a Start-menu shortcut for all users, the Vorzel.vst3 bundle
 ; in the common VST3 folder (Program Files\Common Files\VST3) where every VST3 host looks, and registers its
-; uninstaller with Windows (Settings > Apps, or Add or Remove Programs). Both run silently with /S.
+; uninstaller with Windows (Settings > Apps, or Add or Remove Programs). Both run silently with /S. The licence
+; (shown on its own page first) and the readme go beside Vorzel.exe as LICENSE.txt and README.txt.
 ; The factory library (wavetables and presets, in Factory beside Vorzel.exe, where the app looks for it) is written
 ; by vorzel-factory.exe once it is installed: the presets name their tables by absolute path, which only the
 ; installed machine knows.
 
-!ifndef VERSION | APP_EXE | FACTORY_EXE | VST3_BUNDLE | ICON | SIDE_BITMAP | LICENSE_FILE | OUTFILE
-    !error "VERSION, APP_EXE, FACTORY_EXE, VST3_BUNDLE, ICON, SIDE_BITMAP, LICENSE_FILE and OUTFILE must be defined (-D...)"
+!ifndef VERSION | APP_EXE | FACTORY_EXE | VST3_BUNDLE | ICON | SIDE_BITMAP | LICENSE_FILE | README_FILE | OUTFILE
+    !error "VERSION, APP_EXE, FACTORY_EXE, VST3_BUNDLE, ICON, SIDE_BITMAP, LICENSE_FILE, README_FILE and OUTFILE must be defined (-D...)"
 !endif
 
 Unicode true
@@ -76,6 +78,8 @@ Section "${PRODUCT}" SectionMain
     SetOutPath "$INSTDIR"
     File "/oname=Vorzel.exe" "${APP_EXE}"
     File "/oname=vorzel-factory.exe" "${FACTORY_EXE}"
+    File "/oname=LICENSE.txt" "${LICENSE_FILE}"
+    File "/oname=README.txt" "${README_FILE}"
     WriteUninstaller "$INSTDIR\${UNINSTALLER}"
 
     ; The factory library for this install folder. Without it the app still runs, only without factory sounds.
@@ -116,6 +120,8 @@ Section "Uninstall"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
     Delete "$INSTDIR\Vorzel.exe"
     Delete "$INSTDIR\vorzel-factory.exe"
+    Delete "$INSTDIR\LICENSE.txt"
+    Delete "$INSTDIR\README.txt"
     RMDir /r "$INSTDIR\Factory"
     Delete "$INSTDIR\${UNINSTALLER}"
     RMDir "$INSTDIR"

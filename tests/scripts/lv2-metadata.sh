@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the LV2 bundle's metadata with the LV2 tools a user's host relies on: every .ttl parses strictly with
-# serdi, and lv2info (lilv) finds the plug-in with our name, class, author, homepage and email, two audio outputs,
+# serdi, lv2_validate finds no error or warning in them against the LV2 specifications, every preset has a name,
+# and lv2info (lilv) finds the plug-in with our name, class, author, homepage and email, two audio outputs,
 # a MIDI input and all parameters. The framework's LV2 wrapper publishes parameters as patch parameters
 # (patch:writable) rather than control ports; both kinds are counted, so either form adds up to the expected total.
 #
@@ -16,8 +17,8 @@ version="${4:-}"
 bundle="$lv2_folder/Vorzel.lv2"
 lv2_core=/usr/lib/lv2 # the LV2 core and extension bundles (package lv2-dev): class names and port types
 
-for tool in serdi lv2info; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (packages serdi, lilv-utils)" >&2; exit 1; }
+for tool in serdi lv2info lv2_validate sord_validate; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (packages serdi, lilv-utils, lv2-dev, sordi)" >&2; exit 1; }
 done
 [ -d "$lv2_core/core.lv2" ] || { echo "FAIL: $lv2_core/core.lv2 is missing (package lv2-dev)" >&2; exit 1; }
 [ -f "$bundle/manifest.ttl" ] || { echo "FAIL: no LV2 bundle at $bundle" >&2; exit 1; }
@@ -41,6 +42,22 @@ for ttl in "${ttls[@]}"; do
     [ -s "$work/serdi.err" ] && status=1 && sed 's/^/  /' "$work/serdi.err"
     check $status "serdi parses $(basename "$ttl") ($(wc -l <"$work/$(basename "$ttl").nt") triples)"
 done
+
+# lv2_validate: the bundle's files together with the LV2 specifications and the vocabularies they use (each class and
+# property known, used on the subjects and with the values it is defined for).
+status=0
+lv2_validate "${ttls[@]}" >"$work/lv2_validate.txt" 2>&1 || status=$?
+sed 's/^/  /' "$work/lv2_validate.txt"
+findings=$(grep -cE '^(error|warning):' "$work/lv2_validate.txt" || true)
+check $((status != 0 || findings != 0)) "lv2_validate reports no error or warning (exit status $status, $findings found)"
+
+# A host lists each preset by its label: none may be without one.
+cat "$work"/*.ttl.nt | awk '
+    $2 == "<http://www.w3.org/1999/02/22-rdf-syntax-ns#type>" && $3 == "<http://lv2plug.in/ns/ext/presets#Preset>" { preset[$1] = 1 }
+    $2 == "<http://www.w3.org/2000/01/rdf-schema#label>" && $3 != "\"\"" { named[$1] = 1 }
+    END { for (p in preset) print p, (p in named) ? "named" : "unnamed" }' >"$work/presets.txt"
+unnamed=$(grep -c ' unnamed$' "$work/presets.txt" || true)
+check $((unnamed != 0)) "every preset has a name ($(wc -l <"$work/presets.txt") presets, $unnamed without a name)"
 
 status=0
 LV2_PATH="$lv2_folder:$lv2_core" lv2info "$uri" >"$work/lv2info.txt" 2>&1 || status=$?

@@ -3,7 +3,8 @@
 #   install:   runs the installer silently (/S); the app, the VST3 bundle (the very files the build made), the
 #              uninstaller, the Start-menu shortcut and the uninstall entry in the 64-bit registry must be where
 #              Windows programs and VST3 hosts look for them, and the entry must carry the version. The factory
-#              library must be beside the app, its presets naming the installed tables.
+#              library must be beside the app, its presets naming the installed tables, and so must the licence
+#              and the readme.
 #   uninstall: runs the registered quiet uninstall command; the files, the shortcut and the entry must be gone.
 # Usage: installer-under-wine.sh install <wine prefix> <version> <setup.exe> <built Vorzel.exe> <built Vorzel.vst3>
 #        installer-under-wine.sh uninstall <wine prefix> <version>
@@ -21,7 +22,7 @@ vst3_bundle="$drive_c/Program Files/Common Files/VST3/Vorzel.vst3"
 shortcut="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Vorzel.lnk"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vorzel'
 installed_paths=("$install_dir/Vorzel.exe" "$install_dir/vorzel-factory.exe" "$install_dir/Factory" "$install_dir/Uninstall.exe"
-    "$vst3_bundle" "$shortcut")
+    "$install_dir/LICENSE.txt" "$install_dir/README.txt" "$vst3_bundle" "$shortcut")
 
 failures=0
 check() { # check <description> <command...>: counts a failure unless the command succeeds
@@ -62,6 +63,9 @@ if [ "$step" = "install" ]; then
 
     check "Vorzel.exe is the built app" cmp -s "$built_app" "$install_dir/Vorzel.exe"
     check "the uninstaller is beside it" [ -s "$install_dir/Uninstall.exe" ]
+    check "LICENSE.txt is beside it and is the licence" \
+        grep -q "GNU GENERAL PUBLIC LICENSE" "$install_dir/LICENSE.txt"
+    check "README.txt is beside it and names version $version" grep -qF "Vorzel $version" "$install_dir/README.txt"
 
     factory="$install_dir/Factory"
     tables=$(find "$factory/Wavetables" -name '*.wav' 2>/dev/null | wc -l)
