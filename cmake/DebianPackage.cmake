@@ -13,16 +13,19 @@ set(CPACK_PACKAGE_HOMEPAGE_URL "https://vorzel.example.org")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES TRUE)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "16-voice wavetable synthesizer (app, LV2 and VST3 plug-ins)")
+# The long description, wrapped at 72 columns as Debian's policy asks (dpkg indents each line by one more).
 set(CPACK_PACKAGE_DESCRIPTION
-"Vorzel is a polyphonic synthesizer whose voices play two wavetables loaded from
-audio files, scanning through their frames along two drawable evolution curves.
-Envelopes, LFOs, random jumps, grit, bit depth, stereo phase, ring modulation, a
-resonant 4-pole low-pass filter, chorus and reverb shape the sound, which is
-saved with the host's project and in .vorsl preset files.
+"Vorzel is a polyphonic synthesizer whose voices play two wavetables
+loaded from audio files, scanning through their frames along two
+drawable evolution curves. Envelopes, LFOs, random jumps, grit, bit
+depth, stereo phase, ring modulation, a resonant 4-pole low-pass
+filter, chorus and reverb shape the sound, which is saved with the
+host's project and in .vorsl preset files.
 
-This package holds the standalone app (ALSA or JACK), the LV2 and VST3 plug-ins
-for plug-in hosts such as Ardour, Carla, Qtractor or Reaper, and vorzel-render,
-which renders a MIDI file through a preset into a WAV file.")
+This package holds the standalone app (ALSA or JACK), the LV2 and
+VST3 plug-ins for plug-in hosts such as Ardour, Carla, Qtractor or
+Reaper, and vorzel-render, which renders a MIDI file through a preset
+into a WAV file.")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # vorzel_<version>_<arch>.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)

@@ -1,5 +1,7 @@
 #include "editor/EditorZoom.h"
 
+#include "editor/SettingsFile.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <algorithm>
@@ -9,22 +11,6 @@ namespace vorzel::zoom
 namespace
 {
 const char* const zoomKey = "zoomPercent";
-
-juce::PropertiesFile::Options fileOptions()
-{
-    juce::PropertiesFile::Options options;
-    options.applicationName = "VorzelEditor";
-    options.filenameSuffix = ".settings";
-#if JUCE_LINUX || JUCE_BSD
-    options.folderName = ".config";
-#else
-    options.folderName = "Vorzel";
-#endif
-    options.osxLibrarySubFolder = "Application Support";
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
-    options.millisecondsBeforeSaving = -1; // written at once by save()
-    return options;
-}
 } // namespace
 
 bool isChoice (int percent) noexcept
@@ -36,27 +22,39 @@ ZoomPreference::ZoomPreference (juce::File settingsFile) : file (std::move (sett
 
 juce::File ZoomPreference::userFile()
 {
-    return fileOptions().getDefaultFile();
+    juce::PropertiesFile::Options options;
+    options.applicationName = "VorzelEditor";
+    options.filenameSuffix = ".settings";
+#if JUCE_LINUX || JUCE_BSD
+    options.folderName = ".config";
+#else
+    options.folderName = "Vorzel";
+#endif
+    options.osxLibrarySubFolder = "Application Support";
+    return options.getDefaultFile();
 }
 
 int ZoomPreference::load() const
 {
-    if (! file.existsAsFile())
+    // A file that cannot be read as ours (not a regular file, too large, not plain XML) leaves the default and is
+    // not touched: the next zoom the user chooses replaces it.
+    const auto values = settings::readSettingsFile (file);
+    if (! values.has_value() || ! values->containsKey (zoomKey))
         return defaultPercent;
 
-    const juce::PropertiesFile settings (file, fileOptions());
-    const int percent = settings.getIntValue (zoomKey, defaultPercent);
+    const int percent = (*values)[zoomKey].getIntValue();
     return isChoice (percent) ? percent : defaultPercent;
 }
 
 bool ZoomPreference::save (int percent) const
 {
-    if (! isChoice (percent) || file == juce::File())
+    if (! isChoice (percent))
         return false;
 
-    juce::PropertiesFile settings (file, fileOptions());
-    settings.setValue (zoomKey, percent);
-    return settings.saveIfNeeded();
+    // The zoom is all the file holds, so it is written afresh: an unreadable file in its place held nothing of use.
+    juce::StringPairArray values (false);
+    values.set (zoomKey, juce::String (percent));
+    return settings::writeSettingsFile (file, values);
 }
 
 } // namespace vorzel::zoom

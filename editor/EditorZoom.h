@@ -23,9 +23,11 @@ public:
     /** The user's preference file in the user's application-data folder. */
     static juce::File userFile();
 
-    /** The kept zoom, or 100 when there is none or it is not one of the choices. */
+    /** The kept zoom, or 100 when there is none, it is not one of the choices or the file cannot be read as a
+        settings file (see settings::readSettingsFile); such a file is left as it is. */
     int load() const;
-    /** Keeps a zoom; returns false when the file could not be written. */
+    /** Keeps a zoom; returns false when the file could not be written or the path holds something other than
+        a regular file. */
     bool save (int percent) const;
 
     const juce::File& getFile() const noexcept { return file; }

@@ -2,6 +2,8 @@
 #include "EditorTestHelpers.h"
 #include "TestHelpers.h"
 
+#include <sys/stat.h>
+
 using namespace vorzel::test;
 
 namespace
@@ -159,4 +161,84 @@ TEST_F (ZoomFixture, TheHostsDisplayScaleAppliesOnTopOfTheZoom)
 
     editor.setScaleFactor (1.0f);
     EXPECT_EQ (editor.getBoundsInParent(), juce::Rectangle<int> (0, 0, 2380, 1360));
+}
+
+TEST_F (ZoomFixture, ASettingsFileThatIsNotOursOpensAtTheDefaultAndIsLeftAlone)
+{
+    const juce::String kept = "<PROPERTIES><VALUE name=\"zoomPercent\" val=\"150\"/></PROPERTIES>";
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock bytes;
+    };
+    const auto text = [] (const juce::String& s) { return juce::MemoryBlock (s.toRawUTF8(), s.getNumBytesAsUTF8()); };
+    const Case cases[] = {
+        // 1.4 MB of open tags: the framework's recursive parser ran out of stack on it at every editor open.
+        { "nested 200,000 deep", text ("<PROPERTIES>" + juce::String::repeatedString ("<VALUE>", 200000)) },
+        { "larger than a settings file", text ("<PROPERTIES><VALUE name=\"zoomPercent\" val=\"150\"/><VALUE name=\"pad\" val=\""
+                                               + juce::String::repeatedString ("x", 70000) + "\"/></PROPERTIES>") },
+        { "comment", text ("<PROPERTIES><!-- kept --><VALUE name=\"zoomPercent\" val=\"150\"/></PROPERTIES>") },
+        { "DOCTYPE",
+          text ("<!DOCTYPE p [<!ENTITY z \"150\">]><PROPERTIES><VALUE name=\"zoomPercent\" val=\"&z;\"/></PROPERTIES>") },
+        { "not UTF-8",
+          [&]
+          {
+              auto b = text (kept);
+              b.append ("\xff", 1);
+              return b;
+          }() },
+        { "another root", text ("<SETTINGS><VALUE name=\"zoomPercent\" val=\"150\"/></SETTINGS>") },
+        { "cut off", text (kept.dropLastCharacters (14)) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (settings.replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+        TesselAudioProcessorEditor editor (processor, settings);
+        EXPECT_EQ (editor.getZoomPercent(), 100);
+        EXPECT_EQ (editor.getWidth(), 1190);
+
+        juce::MemoryBlock after;
+        ASSERT_TRUE (settings.loadFileAsData (after));
+        EXPECT_EQ (after, c.bytes) << "opening an editor does not touch the file";
+
+        // Choosing a zoom replaces the file with one that holds it: a broken file held nothing else of use.
+        editor.chooseZoom (125);
+        EXPECT_EQ (TesselAudioProcessorEditor (processor, settings).getZoomPercent(), 125);
+    }
+
+    // The same file in UTF-16 with its mark, as some text editors save it, is read.
+    juce::MemoryOutputStream wide;
+    wide.writeShort (static_cast<short> (0xFEFF));
+    for (auto p = kept.getCharPointer(); ! p.isEmpty(); ++p)
+        wide.writeShort (static_cast<short> (*p));
+    ASSERT_TRUE (settings.replaceWithData (wide.getData(), wide.getDataSize()));
+    EXPECT_EQ (TesselAudioProcessorEditor (processor, settings).getZoomPercent(), 150);
+}
+
+TEST_F (ZoomFixture, ASettingsPathThatIsNoRegularFileIsNeitherWaitedOnNorReplaced)
+{
+    // A FIFO in place of the settings file: opening it for reading waited for a writer, so the editor never opened.
+    const auto fifo = temp.file ("fifo.settings");
+    ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto folder = temp.file ("folder.settings");
+    ASSERT_TRUE (folder.createDirectory());
+
+    for (const auto& path : { fifo, folder, juce::File ("/dev/zero") })
+    {
+        SCOPED_TRACE (path.getFullPathName());
+        TesselAudioProcessorEditor editor (processor, path);
+        EXPECT_EQ (editor.getZoomPercent(), 100);
+
+        editor.chooseZoom (150); // taken for this editor, but not written over what is there
+        EXPECT_EQ (editor.getZoomPercent(), 150);
+        EXPECT_FALSE (vorzel::zoom::ZoomPreference (path).save (150));
+    }
+    struct stat info
+    {
+    };
+    ASSERT_EQ (stat (fifo.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_TRUE (S_ISFIFO (info.st_mode));
+    EXPECT_TRUE (folder.isDirectory());
 }

@@ -26,6 +26,7 @@ TEST (RenderCommandLine, DefaultsApplyWhenOnlyTheFilesAreGiven)
     EXPECT_EQ (o.sampleRate, 44100);
     EXPECT_EQ (o.blockSize, 512);
     EXPECT_DOUBLE_EQ (o.tailSeconds, 2.0);
+    EXPECT_DOUBLE_EQ (o.maxLengthSeconds, 3600.0);
     EXPECT_FALSE (o.quiet);
     EXPECT_TRUE (o.parameterOverrides.empty());
     EXPECT_TRUE (o.wavetables[0].path.isEmpty() && o.wavetables[1].path.isEmpty());
@@ -35,12 +36,13 @@ TEST (RenderCommandLine, EveryOptionInBothSpellings)
 {
     const auto parsed = parseRenderCommandLine (
         words ("--out=o.wav --midi m.mid --preset=p.vorsl --sample-rate 8000 --block-size=8192 --tail 0 -q "
-               "--set gain=0.25 --set=detune=-12.5 --wavetable-b b.wav --cycle-b=77 --wavetable-a=a.wav"));
+               "--set gain=0.25 --set=detune=-12.5 --wavetable-b b.wav --cycle-b=77 --wavetable-a=a.wav --max-length 90000"));
     ASSERT_EQ (parsed.action, ParsedCommandLine::Action::render) << parsed.error;
     const auto& o = parsed.options;
     EXPECT_EQ (o.sampleRate, 8000);
     EXPECT_EQ (o.blockSize, 8192);
     EXPECT_DOUBLE_EQ (o.tailSeconds, 0.0);
+    EXPECT_DOUBLE_EQ (o.maxLengthSeconds, 90000.0);
     EXPECT_TRUE (o.quiet);
     ASSERT_EQ (o.parameterOverrides.size(), 2u);
     EXPECT_EQ (o.parameterOverrides[0].id, "gain");
@@ -109,6 +111,10 @@ TEST (RenderCommandLine, RejectsBadInputWithAMessageNamingIt)
         { juce::String (required) + "--tail 1e999", "--tail" },
         { juce::String (required) + "--tail 2s", "--tail" },
         { juce::String (required) + "--tail", "needs a value" },
+        { juce::String (required) + "--max-length 0", "--max-length" },
+        { juce::String (required) + "--max-length -60", "--max-length" },
+        { juce::String (required) + "--max-length inf", "--max-length" },
+        { juce::String (required) + "--max-length 1h", "--max-length" },
         { juce::String (required) + "--set gain", "--set" },
         { juce::String (required) + "--set =1", "--set" },
         { juce::String (required) + "--set gain=loud", "--set" },
@@ -124,5 +130,28 @@ TEST (RenderCommandLine, RejectsBadInputWithAMessageNamingIt)
         EXPECT_EQ (parsed.action, ParsedCommandLine::Action::reject) << c.arguments;
         EXPECT_TRUE (parsed.error.contains (c.expectedInMessage)) << c.arguments << " -> " << parsed.error;
         EXPECT_FALSE (parsed.error.containsChar ('\n')) << c.arguments;
+    }
+}
+
+TEST (RenderCommandLine, HelpAndManualPageNameEveryOptionAndEveryLimit)
+{
+    const auto usage = vorzel::render::renderUsage();
+    const auto manualPage = juce::File (VORZEL_SOURCE_DIR)
+                                .getChildFile ("packaging/linux/vorzel-render.1.in")
+                                .loadFileAsString()
+                                .replace ("\\-", "-")
+                                .replace ("\\fR", "");
+    ASSERT_TRUE (manualPage.contains (".SH OPTIONS"));
+
+    for (const auto* option : { "--preset", "--midi", "--out", "--sample-rate", "--block-size", "--tail", "--max-length", "--set",
+                                "--wavetable-a", "--wavetable-b", "--cycle-a", "--cycle-b", "--quiet", "--help", "--version" })
+    {
+        EXPECT_TRUE (usage.contains (option)) << option;
+        EXPECT_TRUE (manualPage.contains (option)) << option;
+    }
+    for (const auto* limit : { "3600", "one hour", "32 MB", "4096 tracks", "1000000 events", "free space" })
+    {
+        EXPECT_TRUE (usage.contains (limit)) << limit;
+        EXPECT_TRUE (manualPage.contains (limit)) << limit;
     }
 }

@@ -1,5 +1,6 @@
 #include "TestHelpers.h"
 #include "tools/render/MidiTimeline.h"
+#include "tools/render/RenderCommand.h"
 #include "tools/render/RenderLoop.h"
 
 #include <gtest/gtest.h>
@@ -89,8 +90,39 @@ TEST (RenderTimeline, LengthIsLastEventPlusTheTailRoundedUp)
 
     const MidiTimeline some { { 10, note (1, 60, 0.0) }, { 1000, note (1, 61, 0.0) } };
     EXPECT_EQ (renderLength (some, 0.5, 8000.0), 1000 + 4000);
-    EXPECT_EQ (renderLength (some, maxRenderSeconds, 8000.0), std::nullopt);
-    EXPECT_EQ (renderLength (none, maxRenderSeconds, 8000.0), static_cast<juce::int64> (maxRenderSeconds * 8000.0));
+    EXPECT_EQ (renderLength (some, 1.0e12, 8000.0), std::nullopt) << "beyond what a sample count holds exactly";
+}
+
+TEST (RenderTimeline, RendersLongerThanTheLimitAreRefusedWithTheirLength)
+{
+    struct Case
+    {
+        std::optional<juce::int64> samples;
+        double rate, limit;
+        const char* expected; // nullptr: allowed
+    };
+    const Case cases[] {
+        { 3600 * 44100, 44100.0, 3600.0, nullptr },
+        { 3600 * 44100 + 1, 44100.0, 3600.0, "the render would last 1 hour (" },
+        { 86040 * 8000LL, 8000.0, 3600.0,
+          "would last 23.9 hours (the last MIDI event plus the tail), more than the limit of 1 hour;" },
+        { 86040 * 8000LL, 8000.0, 90000.0, nullptr },
+        { 90 * 48000, 48000.0, 60.0,
+          "would last 1.5 minutes (the last MIDI event plus the tail), more than the limit of 1 minute;" },
+        { 12, 8.0, 0.5, "would last 1.5 seconds (the last MIDI event plus the tail), more than the limit of 0.5 seconds;" },
+        { std::nullopt, 44100.0, 1.0e300, "longer than any file can hold" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto refusal = lengthRefusal (c.samples, c.rate, c.limit);
+        if (c.expected == nullptr)
+        {
+            EXPECT_TRUE (refusal.isEmpty()) << refusal;
+            continue;
+        }
+        EXPECT_TRUE (refusal.contains (c.expected)) << refusal;
+        EXPECT_TRUE (c.samples == std::nullopt || refusal.endsWith ("allow it with --max-length SECONDS")) << refusal;
+    }
 }
 
 TEST (RenderTimeline, TracksMergeInTrackOrderAndMetaEventsAreDropped)

@@ -1,6 +1,10 @@
+#include "TestHelpers.h"
+#include "engine/platform/RegularFile.h"
 #include "engine/state/SafeXml.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace vorzel;
 
@@ -93,4 +97,61 @@ TEST (SafeXml, BlobTextIsReadWithinItsRealSize)
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getIntAttribute ("activeSlot"), 1);
     EXPECT_EQ (parseStateBlob (blob.getData(), 12), nullptr) << "cut inside the text";
+}
+
+TEST (SafeXml, FilesAreReadOnlyWhenRegularSmallAndPlain)
+{
+    const vorzel::test::TempFolder folder;
+    const juce::String plain = "<PROPERTIES><VALUE name=\"a\" val=\"&#233;\"/></PROPERTIES>";
+    const auto bytesOf = [] (const juce::String& s) { return juce::MemoryBlock (s.toRawUTF8(), s.getNumBytesAsUTF8()); };
+    juce::MemoryOutputStream utf16;
+    utf16.writeShort (static_cast<short> (0xFEFF));
+    for (auto p = plain.getCharPointer(); ! p.isEmpty(); ++p)
+        utf16.writeShort (static_cast<short> (*p));
+    auto withBom = juce::MemoryBlock ("\xef\xbb\xbf", 3);
+    withBom.append (plain.toRawUTF8(), plain.getNumBytesAsUTF8());
+    auto notUtf8 = bytesOf (plain);
+    notUtf8.append ("\xc3", 1);
+
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock bytes;
+        juce::int64 maxBytes;
+        bool read;
+    };
+    const Case cases[] = {
+        { "plain UTF-8", bytesOf (plain), 1000, true },
+        { "UTF-8 with its mark", withBom, 1000, true },
+        { "UTF-16 with its mark", utf16.getMemoryBlock(), 1000, true },
+        { "exactly the largest size", bytesOf (plain), static_cast<juce::int64> (plain.getNumBytesAsUTF8()), true },
+        { "one byte over the largest size", bytesOf (plain), static_cast<juce::int64> (plain.getNumBytesAsUTF8()) - 1, false },
+        { "not UTF-8", notUtf8, 1000, false },
+        { "nested 200,000 deep", bytesOf ("<PROPERTIES>" + juce::String::repeatedString ("<a>", 200000)), 1 << 22, false },
+        { "comment", bytesOf ("<PROPERTIES><!-- x --></PROPERTIES>"), 1000, false },
+    };
+    for (const auto& c : cases)
+    {
+        const auto file = folder.file ("t.xml");
+        ASSERT_TRUE (file.replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+        const auto xml = readUntrustedXmlFile (file, c.maxBytes);
+        EXPECT_EQ (xml != nullptr, c.read) << c.name;
+        if (xml != nullptr)
+        {
+            EXPECT_EQ (xml->getChildElement (0)->getStringAttribute ("val"), juce::String (juce::CharPointer_UTF8 ("\xc3\xa9")))
+                << c.name;
+        }
+    }
+
+    // Never opened in a way that waits: a FIFO (no writer will come), a device that never ends, a folder, nothing.
+    const auto fifo = folder.file ("fifo.xml");
+    ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    for (const auto& path : { fifo, juce::File ("/dev/zero"), folder.folder, folder.file ("missing.xml") })
+        EXPECT_EQ (readUntrustedXmlFile (path, 1000), nullptr) << path.getFullPathName();
+
+    // What may be replaced by a file of ours: nothing, or a regular file; never a FIFO, device or folder.
+    EXPECT_EQ (pathKindOf (folder.file ("missing.xml")), PathKind::nothing);
+    EXPECT_EQ (pathKindOf (folder.file ("t.xml")), PathKind::regularFile);
+    for (const auto& path : { fifo, juce::File ("/dev/zero"), folder.folder })
+        EXPECT_EQ (pathKindOf (path), PathKind::other) << path.getFullPathName();
 }

@@ -64,8 +64,20 @@ TEST (WavetableLoader, CycleSizeClampsAndFrameCounts)
         int cycle, frames;
     };
     const Case cases[] = {
-        { 4096, 8, true, 16, 256 }, { 10000, 2048, true, 2048, 4 }, { 3000, 4096, true, 3000, 1 }, { 10, 2048, true, 10, 1 },
-        { 10, 15, false, 0, 0 },    { 50, 100, true, 50, 1 },       { 0, 2048, false, 0, 0 },
+        { 4096, 8, true, 16, 256 },
+        { 10000, 2048, true, 2048, 4 },
+        { 3000, 4096, true, 3000, 1 },
+        { 50, 100, true, 50, 1 },
+        { 16, 2048, true, 16, 1 },
+        { 16, 4, true, 16, 1 },
+        { 17, 16, true, 16, 1 },
+        // Shorter than the shortest frame: nothing, whatever is asked for (one frame of the whole file would be
+        // saved with a cycle size that the restore raises past the file's length).
+        { 10, 2048, false, 0, 0 },
+        { 10, 10, false, 0, 0 },
+        { 15, 15, false, 0, 0 },
+        { 10, 15, false, 0, 0 },
+        { 0, 2048, false, 0, 0 },
     };
 
     TempFolder tmp;
@@ -102,6 +114,58 @@ TEST (WavetableLoader, CycleSizeClampsAndFrameCounts)
             EXPECT_EQ (xml->getStringAttribute ("pathB"), file.getFullPathName());
         }
     }
+}
+
+TEST (WavetableLoader, EveryLoadedTableRestoresToItself)
+{
+    // A table is loaded, its sound saved as host state and as a preset, and both are restored into fresh
+    // processors: the same frames come back, or, for a file the loader refuses, no table at all on either side.
+    struct Case
+    {
+        int fileLength, requested;
+    };
+    const Case cases[] = { { 10, 2048 }, { 10, 10 },  { 15, 2048 },   { 16, 2048 }, { 16, 1 },      { 17, 2048 },
+                           { 40, 7 },    { 50, 100 }, { 3000, 4096 }, { 4096, 8 },  { 10000, 2048 } };
+
+    TempFolder tmp;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.fileLength) + " samples, request " + juce::String (c.requested));
+        const auto file = tmp.file ("t" + juce::String (c.fileLength) + ".wav");
+        ASSERT_TRUE (writeWav (file, { rampSamples (c.fileLength) }, 32));
+
+        TesselAudioProcessor loaded;
+        loaded.loadWavetable (file, c.requested, 0);
+        EXPECT_TRUE (! loaded.isSlotLoaded (0) || loaded.getSlotCycleSize (0) >= minCycleSize);
+
+        juce::MemoryBlock state;
+        loaded.getStateInformation (state);
+        TesselAudioProcessor fromHostState;
+        fromHostState.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+
+        const auto preset = tmp.file ("t.vorsl");
+        ASSERT_TRUE (loaded.savePresetFile (preset));
+        TesselAudioProcessor fromPreset;
+        ASSERT_TRUE (fromPreset.loadPresetFile (preset));
+
+        for (const auto* restored : { &fromHostState, &fromPreset })
+        {
+            EXPECT_EQ (restored->isSlotLoaded (0), loaded.isSlotLoaded (0));
+            EXPECT_EQ (restored->getSlotCycleSize (0), loaded.getSlotCycleSize (0));
+            EXPECT_EQ (restored->getSlotNumFrames (0), loaded.getSlotNumFrames (0));
+            EXPECT_EQ (restored->getSlotFrames (0), loaded.getSlotFrames (0));
+        }
+    }
+
+    // A state saved before short files were refused names one with a cycle size below the shortest frame: the
+    // slot keeps what it held, as a restore does for any file it cannot load.
+    TesselAudioProcessor p;
+    ASSERT_TRUE (loadTable (p, tmp, 0, sineTable (64, 2), 64));
+    const auto shortFile = tmp.file ("t10.wav");
+    const auto xml = TesselAudioProcessor::createStateXml (p.apvts, 0, shortFile.getFullPathName(), 10, {}, 2048);
+    EXPECT_TRUE (p.restoreStateFromXml (*xml));
+    EXPECT_EQ (p.getSlotCycleSize (0), 64);
+    EXPECT_EQ (p.getSlotNumFrames (0), 2);
 }
 
 TEST (WavetableLoader, ReadsLeftChannelOnlyAndQuantisesFloats)

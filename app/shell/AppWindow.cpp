@@ -3,11 +3,16 @@
 #include "app/RunningProgram.h"
 #include "editor/TesselAudioProcessorEditor.h"
 #include "engine/TesselAudioProcessor.h"
+#include "engine/state/Base64StateText.h"
+
+#include <iostream>
 
 namespace
 {
 const char* const keyboardVisibleKey = "keyboardVisible";
 const char* const savedStateKey = "filterState"; // where the framework's holder keeps the processor's state
+// Where a saved state that cannot be decoded is kept.
+const char* const unreadableStateKey = "filterStateUnreadable";
 const char* const windowXKey = "windowX";
 const char* const windowYKey = "windowY";
 const juce::Colour windowColour { 0xFF120820 };
@@ -15,6 +20,26 @@ const juce::Colour windowColour { 0xFF120820 };
 TesselAudioProcessorEditor* vorzelEditor (AppContent* content)
 {
     return content != nullptr ? dynamic_cast<TesselAudioProcessorEditor*> (content->getEditor()) : nullptr;
+}
+
+/** The framework's holder decodes the saved state believing the byte count in front of it, so "-1.AAAA" aborted
+    every start. A saved state that the checked decoder refuses is moved aside under its own key (nothing is lost)
+    before the holder reads the settings, and the app starts as it does without a saved sound. Returns true when it
+    moved one aside. */
+bool setAsideUndecodableState (juce::PropertySet* settings)
+{
+    if (settings == nullptr || ! settings->containsKey (savedStateKey))
+        return false;
+    const auto saved = settings->getValue (savedStateKey);
+    if (vorzel::decodeBase64StateText (saved).has_value())
+        return false;
+    settings->setValue (unreadableStateKey, saved);
+    // Emptied, not removed: the framework's application properties fall back on a second reading of the same file,
+    // which still holds the old value.
+    settings->setValue (savedStateKey, juce::String());
+    std::cerr << "Vorzel: the saved sound in the settings file cannot be decoded; it is kept under \"" << unreadableStateKey
+              << "\" and the app starts with a new sound" << std::endl;
+    return true;
 }
 } // namespace
 
@@ -25,8 +50,9 @@ AppWindow::AppWindow (const juce::String& title, juce::PropertySet* settingsToUs
 {
     setTitleBarButtonsRequired (juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false);
 
-    // Nothing saved yet: this is the first start (or the first after a reset).
-    const bool firstStart = settings == nullptr || ! settings->containsKey (savedStateKey);
+    const bool setAside = setAsideUndecodableState (settings);
+    // Nothing saved yet, or nothing readable: this is the first start (or the first after a reset).
+    const bool firstStart = settings == nullptr || setAside || ! settings->containsKey (savedStateKey);
 
     // Restores the saved state and starts the audio device; MIDI devices are the user's choice in Options.
     pluginHolder = std::make_unique<juce::StandalonePluginHolder> (settings, false);

@@ -46,6 +46,21 @@ std::optional<juce::MemoryBlock> readRegularFile (const juce::File& file, juce::
     return result;
 }
 
+PathKind pathKindOf (const juce::File& file)
+{
+    const auto path = file.getFullPathName();
+    if (path.startsWith ("\\\\.\\") || path.startsWith ("\\\\?\\"))
+        return PathKind::other;
+
+    const DWORD attributes = GetFileAttributesW (path.toWideCharPointer());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+    {
+        const auto error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? PathKind::nothing : PathKind::other;
+    }
+    return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0 ? PathKind::other : PathKind::regularFile;
+}
+
 #else
 
 std::optional<juce::MemoryBlock> readRegularFile (const juce::File& file, juce::int64 maxBytes)
@@ -77,6 +92,16 @@ std::optional<juce::MemoryBlock> readRegularFile (const juce::File& file, juce::
     }
     ::close (fd);
     return result;
+}
+
+PathKind pathKindOf (const juce::File& file)
+{
+    struct stat info
+    {
+    };
+    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0)
+        return errno == ENOENT ? PathKind::nothing : PathKind::other;
+    return S_ISREG (info.st_mode) ? PathKind::regularFile : PathKind::other;
 }
 
 #endif

@@ -12,4 +12,15 @@ namespace vorzel
     check and read cannot block the caller: nothing is ever opened in a way that waits. */
 std::optional<juce::MemoryBlock> readRegularFile (const juce::File& file, juce::int64 maxBytes);
 
+/** What a path names, as far as replacing it with a file of ours goes. */
+enum class PathKind
+{
+    nothing,     // free to write
+    regularFile, // may be replaced
+    other        // a folder, FIFO, socket or device: never replaced
+};
+
+/** Looks at the path without opening it (links followed), so asking never blocks. */
+PathKind pathKindOf (const juce::File& file);
+
 } // namespace vorzel

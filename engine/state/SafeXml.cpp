@@ -1,5 +1,7 @@
 #include "engine/state/SafeXml.h"
 
+#include "engine/platform/RegularFile.h"
+
 #include <array>
 #include <cstring>
 
@@ -279,6 +281,21 @@ std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text)
     if (doc.getLastParseError().isNotEmpty())
         return {};
     return element;
+}
+
+std::unique_ptr<juce::XmlElement> readUntrustedXmlFile (const juce::File& file, juce::int64 maxBytes)
+{
+    const auto bytes = readRegularFile (file, juce::jmin (maxBytes, static_cast<juce::int64> (maxTextBytes)));
+    if (! bytes.has_value())
+        return {};
+
+    const auto* raw = static_cast<const unsigned char*> (bytes->getData());
+    const auto size = static_cast<int> (bytes->getSize());
+    const bool utf16 = size >= 2 && ((raw[0] == 0xFF && raw[1] == 0xFE) || (raw[0] == 0xFE && raw[1] == 0xFF));
+    if (! utf16 && ! juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (raw), size))
+        return {};
+
+    return parseUntrustedXml (juce::String::createStringFromData (raw, size));
 }
 
 std::unique_ptr<juce::XmlElement> parseStateBlob (const void* data, int sizeInBytes)

@@ -17,6 +17,11 @@ bool isPlainStateXml (const juce::String& text);
     holds and the framework's parser reports no error. */
 std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text);
 
+/** Reads an XML file from outside (preset, settings) with every check: only a regular file of at most maxBytes
+    is read (a FIFO or device in its place is never waited on), its text must be UTF-8 (a byte-order mark is
+    skipped) or UTF-16 with its mark, and then pass parseUntrustedXml. Nothing when any check fails. */
+std::unique_ptr<juce::XmlElement> readUntrustedXmlFile (const juce::File& file, juce::int64 maxBytes);
+
 /** Unwraps a host-state blob ("VC2!", little-endian byte count, UTF-8 text) without reading past
     sizeInBytes; nothing when the blob is not in that form or not valid UTF-8 XML. */
 std::unique_ptr<juce::XmlElement> parseStateBlob (const void* data, int sizeInBytes);

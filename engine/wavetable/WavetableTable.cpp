@@ -18,11 +18,12 @@ float quantiseSample (float x) noexcept
 WavetableTable cutIntoFrames (const float* samples, int numSamples, int requestedCycleSize)
 {
     WavetableTable table;
-    const int cycle = requestedCycleSize < minCycleSize ? minCycleSize : std::min (requestedCycleSize, numSamples);
+    if (numSamples < minCycleSize)
+        return table; // not even one frame of the shortest size
 
-    if (numSamples <= 0 || cycle <= 0 || numSamples / cycle < 1)
-        return table;
-
+    // Raised to the shortest frame, cut to the file's length: never below minCycleSize, so the size a state saves
+    // is one this same clamp gives back unchanged.
+    const int cycle = std::clamp (requestedCycleSize, minCycleSize, numSamples);
     const int count = numSamples / cycle;
     table.numFrames = count;
     table.cycleSize = cycle;

@@ -13,7 +13,8 @@ namespace vorzel
 /** The cycle size a state or preset asks for when it names none. */
 constexpr int defaultCycleSize = 2048;
 
-/** The shortest frame the loader cuts: smaller requests are raised to it. */
+/** The shortest frame the loader cuts: smaller requests are raised to it, and a file shorter than it gives no
+    table (one frame of the whole file would be saved with a cycle size that a restore raises past the file). */
 constexpr int minCycleSize = 16;
 
 /** One oscillator's wavetable: a channel of an audio file cut into frames of cycleSize samples, stored frame
@@ -36,7 +37,9 @@ struct WavetableTable
 /** Rounds a sample to a multiple of 1/32767 and clamps it to [-1, 1]; NaN becomes 0. */
 float quantiseSample (float x) noexcept;
 
-/** Cuts numSamples of one channel into frames. No frames when not even one fits. */
+/** Cuts numSamples of one channel into frames of the requested size, raised to minCycleSize and cut to the file's
+    length. No frames when not even one frame of minCycleSize fits, so every table it gives restores to itself:
+    asked again for its own cycle size, it cuts the same frames. */
 WavetableTable cutIntoFrames (const float* samples, int numSamples, int requestedCycleSize);
 
 /** The two neighbouring frames that a fractional frame position fi crossfades, and the crossfade amount:

@@ -52,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
         FUZZ_CHECK (o.sampleRate >= minSampleRate && o.sampleRate <= maxSampleRate);
         FUZZ_CHECK (o.blockSize >= minBlockSize && o.blockSize <= maxBlockSize);
         FUZZ_CHECK (std::isfinite (o.tailSeconds) && o.tailSeconds >= 0.0);
+        FUZZ_CHECK (std::isfinite (o.maxLengthSeconds) && o.maxLengthSeconds > 0.0);
         FUZZ_CHECK (o.presetPath.isNotEmpty() && o.midiPath.isNotEmpty() && o.outputPath.isNotEmpty());
         for (const auto& change : o.parameterOverrides)
             FUZZ_CHECK (std::isfinite (change.plainValue));

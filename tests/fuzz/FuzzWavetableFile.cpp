@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 
     const int frames = p.getSlotNumFrames (0);
     const int cycle = p.getSlotCycleSize (0);
-    FUZZ_CHECK (frames >= 1 && cycle >= 1);
+    FUZZ_CHECK (frames >= 1 && cycle >= minCycleSize); // never a frame a restore would raise past the file
     FUZZ_CHECK (cycle == (requestedCycle < 16 ? 16 : requestedCycle) || requestedCycle > cycle);
     FUZZ_CHECK (static_cast<juce::int64> (frames) * cycle <= (juce::int64 (1) << 24));
     FUZZ_CHECK (p.getSlotFileName (0) == "table");

@@ -133,7 +133,7 @@ expected_files=(
     usr/share/man/man1/vorzel.1.gz
     usr/share/man/man1/vorzel-render.1.gz
     usr/share/doc/vorzel/copyright
-    usr/share/doc/vorzel/LICENSE
+    usr/share/doc/vorzel/changelog.gz
 )
 for size in 16 22 24 32 48 64 128 256 512; do
     expected_files+=("usr/share/icons/hicolor/${size}x${size}/apps/vorzel.png")
@@ -160,10 +160,26 @@ else
     sed 's/^/  /' "$work/files.diff"
 fi
 check "every entry belongs to root/root" [ -z "$(awk -F '\t' '$2 != "root/root"' "$work/contents.txt")" ]
-bad_modes="$(awk -F '\t' '$1 !~ /^d/ { exe = ($3 ~ /^usr\/bin\// || $3 ~ /\.so$/); want = exe ? "-rwxr-xr-x" : "-rw-r--r--"
+bad_modes="$(awk -F '\t' '$1 !~ /^d/ { exe = ($3 ~ /^usr\/bin\//); want = exe ? "-rwxr-xr-x" : "-rw-r--r--"
                                if ($1 != want) print $3 " is " $1 }
                   $1 ~ /^d/ && $1 != "drwxr-xr-x" { print $3 " is " $1 }' "$work/contents.txt")"
-check "programs and plug-in modules are 755, everything else 644, folders 755${bad_modes:+: $bad_modes}" [ -z "$bad_modes" ]
+check "programs are 755, everything else 644 (plug-in modules too), folders 755${bad_modes:+: $bad_modes}" [ -z "$bad_modes" ]
+
+# --- lintian --------------------------------------------------------------------------------------------------
+echo "--- lintian"
+# Debian's package checker, down to its informational and pedantic tags: any tag fails the test.
+lintian_status=0
+if command -v lintian >/dev/null; then
+    lintian --display-info --pedantic --fail-on error,warning,info,pedantic "$deb" >"$work/lintian.txt" 2>&1 \
+        || lintian_status=$?
+else
+    echo "lintian is not installed (package lintian)" >"$work/lintian.txt"
+    lintian_status=127
+fi
+sed 's/^/  /' "$work/lintian.txt"
+lintian_tags=$(grep -cE '^[EWIPX]: ' "$work/lintian.txt" || true)
+check "lintian reports no tag (exit status $lintian_status, $lintian_tags tags)" \
+    [ "$lintian_status" -eq 0 -a "$lintian_tags" -eq 0 ]
 
 # --- install --------------------------------------------------------------------------------------------------
 echo "--- apt-get install ./$(basename "$deb")"

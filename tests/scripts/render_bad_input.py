@@ -3,7 +3,9 @@
 output file behind (a file that was already there stays as it was)."""
 
 import os
+import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -45,6 +47,18 @@ with open(path("broken.vorsl"), "w") as f:  # a preset cut off halfway through i
     whole = open(path("whole.vorsl")).read()
     f.write(whole[:len(whole) * 3 // 4])
 write_preset(path("wrong-tag.vorsl"), sine, 2048, tag="vorzelstate")
+# One note 23.9 hours in (at 120 quarter notes a minute, one tick a quarter): a few dozen bytes that asked for a
+# 30 GB WAV file.
+write_midi(path("late-note.mid"), [[(172080, b"\x90\x45\x64"), (172081, b"\x80\x45\x40")]], ppq=1)
+# Beyond the reading ceilings: 4097 tracks, 1,000,001 events, 32 MB and a byte.
+write_midi(path("many-tracks.mid"), [[] for _ in range(4097)])
+pairs = b"\x00\x90\x3c\x64" + b"\x00\x3c\x00\x00\x3c\x64" * 499999 + b"\x00\x3c\x00"  # 1,000,000 notes
+body = pairs + b"\x00\xff\x2f\x00"  # and the end of the track
+with open(path("many-events.mid"), "wb") as f:
+    f.write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 480) + b"MTrk" + struct.pack(">I", len(body)) + body)
+with open(path("huge.mid"), "wb") as f:
+    f.write(open(midi, "rb").read())
+    f.truncate(32 * 1024 * 1024 + 1)
 
 GOOD = {"--preset": preset, "--midi": midi, "--out": None}
 
@@ -55,7 +69,14 @@ cases = [
     ("not a MIDI file", {"--midi": path("notes.txt")}, [], 1, "not a Standard MIDI File"),
     ("truncated MIDI file", {"--midi": path("truncated.mid")}, [], 1, "not a Standard MIDI File"),
     ("MIDI time division of 0", {"--midi": path("division-zero.mid")}, [], 1, "time division of 0"),
-    ("MIDI file lasting centuries", {"--midi": path("endless.mid")}, [], 1, "longer than"),
+    ("MIDI file lasting centuries", {"--midi": path("endless.mid")}, [], 1, "--max-length"),
+    ("MIDI file with a note 23.9 hours in", {"--midi": path("late-note.mid")}, [], 1, "would last 23.9 hours"),
+    ("render longer than --max-length", {}, ["--max-length", "1", "--tail", "0.8"], 1, "more than the limit of 1 second"),
+    ("MIDI file with 4097 tracks", {"--midi": path("many-tracks.mid")}, [], 1, "has 4097 tracks"),
+    ("MIDI file with 1,000,001 events", {"--midi": path("many-events.mid")}, [], 1, "more than 1000000 events"),
+    ("MIDI file larger than 32 MB", {"--midi": path("huge.mid")}, [], 1, "larger than 32 MB"),
+    ("--max-length 0", {}, ["--max-length", "0"], 1, "--max-length"),
+    ("--max-length not a number", {}, ["--max-length", "long"], 1, "--max-length"),
     ("sample rate below 8000", {}, ["--sample-rate", "7999"], 1, "--sample-rate"),
     ("sample rate above 384000", {}, ["--sample-rate", "384001"], 1, "--sample-rate"),
     ("sample rate not a whole number", {}, ["--sample-rate", "44100.5"], 1, "--sample-rate"),
@@ -137,7 +158,7 @@ checks.expect(result.returncode == 1 and len(lines) == 1 and "not valid UTF-8" i
 # The limits themselves are accepted.
 for extra, rate in [(["--sample-rate", "8000"], 8000), (["--sample-rate", "384000", "--tail", "0.05"], 384000),
                     (["--block-size", "1", "--tail", "0.2"], 44100), (["--block-size", "8192"], 44100),
-                    (["--tail", "0"], 44100)]:
+                    (["--tail", "0"], 44100), (["--max-length", "1", "--tail", "0.75"], 44100)]:
     out = path("limit.wav")
     result = run(TOOL, "--preset", preset, "--midi", midi, "--out", out, *extra)
     ok = result.returncode == 0 and FloatWav(out).sample_rate == rate
@@ -150,7 +171,7 @@ out = os.path.join(folder, "out.wav")
 with open(out, "wb") as f:
     f.write(b"an earlier render")
 process = subprocess.Popen([TOOL, "--preset", preset, "--midi", midi, "--out", out, "--sample-rate", "8000",
-                            "--tail", "20000"], stderr=subprocess.PIPE, text=True)
+                            "--tail", "20000", "--max-length", "20001"], stderr=subprocess.PIPE, text=True)
 deadline = time.time() + 60
 while not hidden_files(folder) and process.poll() is None and time.time() < deadline:
     time.sleep(0.02)
@@ -162,6 +183,35 @@ checks.expect(process.returncode == 130 and len(err.splitlines()) == 1 and "inte
               f"SIGINT: exit status 130 and one line ({process.returncode}, {err.strip()!r})")
 checks.expect(open(out, "rb").read() == b"an earlier render" and hidden_files(folder) == [],
               "SIGINT: earlier file untouched, partial file removed")
+
+# Too little free space for the WAV file: refused before the render starts, nothing left behind. The volume is a
+# 1 MB tmpfs mounted in a mount namespace of the tool's own (so it goes away with it); that takes root.
+if os.geteuid() == 0 and shutil.which("unshare"):
+    small = path("small-volume")
+    os.mkdir(small)
+    mounted = ["unshare", "--mount", "--propagation", "private", "sh", "-c",
+               'mount -t tmpfs -o size=1m vorzel-test "$0" && exec "$@"', small]
+    for what, midi_file, extra, status, fragment in [
+            ("the 23.9-hour note, allowed by --max-length", path("late-note.mid"), ["--max-length", "90000"], 3,
+             "would take 28.3 GB and the volume has 1.0 MB free"),
+            ("ten seconds of tail", midi, ["--tail", "10"], 3, "would take 3.5 MB and the volume has 1.0 MB free"),
+            ("half a second of tail (it fits)", midi, ["--tail", "0.5"], 0, None)]:
+        out = os.path.join(small, "out.wav")
+        script = f'{TOOL} --preset {preset} --midi {midi_file} --out {out} {" ".join(extra)}; ' \
+                 f'status=$?; ls -A {small}; exit $status'
+        result = subprocess.run(mounted + ["sh", "-c", script], capture_output=True, text=True, timeout=600)
+        lines = result.stderr.splitlines()
+        label = f"small volume, {what}"
+        checks.expect(result.returncode == status, f"{label}: exit status {status} (got {result.returncode}, {result.stderr.strip()!r})")
+        if fragment:
+            checks.expect(len(lines) == 1 and lines[0].startswith("vorzel-render: error:") and fragment in lines[0],
+                          f"{label}: one error line naming '{fragment}' ({result.stderr.strip()!r})")
+            checks.expect(result.stdout.split() == [], f"{label}: nothing left on the volume ({result.stdout.split()})")
+        else:
+            checks.expect(result.stdout.split() == ["out.wav"], f"{label}: the file is written ({result.stdout.split()})")
+    checks.expect(os.listdir(small) == [], "the small volume was the tool's own: nothing of it is left")
+else:
+    print("skip the small-volume check: it mounts a tmpfs, which takes root and unshare")
 
 subprocess.run(["rm", "-rf", work], check=False)
 checks.finish()

@@ -10,9 +10,12 @@
 //          --version <expected version; not checked when not given>
 //          --parameters <count, 118> --first-parameter <name, "Evo Cycle Time (s)">
 //          --last-parameter <name, "Evo Phase Carry"> --seed <number>
+//          --checks <comma-separated names; default "description,parameters,round-trip,processing,oversized">;
+//                   "hostile-states" restores states no plug-in wrote (a crafted VST3 trailer, LV2 "-1.AAAA", ...)
 
 #include "HostChecks.h"
 #include "HostStateFormats.h"
+#include "HostileStates.h"
 #include "ToolArguments.h"
 
 namespace
@@ -25,9 +28,12 @@ int usage (const juce::String& problem)
     std::cerr << "vorzel-host-check: " << problem << "\n"
               << "usage: vorzel-host-check (--vst3 BUNDLE | --lv2 FOLDER --uri URI) --state BLOB [--name N]"
                  " [--manufacturer M] [--version V] [--parameters COUNT] [--first-parameter NAME] [--last-parameter NAME]"
-                 " [--seed S]\n";
+                 " [--seed S] [--checks NAME,...]\n";
     return 2;
 }
+
+const juce::StringArray allChecks { "description", "parameters", "round-trip", "processing", "oversized", "hostile-states" };
+const char* const defaultChecks = "description,parameters,round-trip,processing,oversized";
 
 int run (const juce::StringArray& args)
 {
@@ -37,6 +43,11 @@ int run (const juce::StringArray& args)
     juce::MemoryBlock pluginState;
     if (optionValue (args, "--state").isEmpty() || ! stateFile.loadFileAsData (pluginState) || pluginState.isEmpty())
         return usage ("cannot read the state blob given with --state");
+
+    const auto checks = juce::StringArray::fromTokens (optionValue (args, "--checks", defaultChecks), ",", "");
+    for (const auto& name : checks)
+        if (! allChecks.contains (name))
+            return usage ("unknown check \"" + name + "\" (known: " + allChecks.joinIntoString (", ") + ")");
 
     juce::String error;
     std::unique_ptr<PluginUnderTest> plugin;
@@ -63,12 +74,19 @@ int run (const juce::StringArray& args)
         // The host restores a session in its own format: the plug-in's state as this host would have saved it.
         const auto& description = plugin->getDescription();
         const auto soundState = makeHostState (description.pluginFormatName, description.fileOrIdentifier, pluginState);
-        HostChecks checks (*plugin, expected, soundState, seed, report);
-        checks.checkDescription();
-        checks.checkParameters();
-        checks.checkStateRoundTrip();
-        checks.checkRandomProcessing();
-        checks.checkOversizedBlocks();
+        HostChecks host (*plugin, expected, soundState, seed, report);
+        if (checks.contains ("description"))
+            host.checkDescription();
+        if (checks.contains ("parameters"))
+            host.checkParameters();
+        if (checks.contains ("round-trip"))
+            host.checkStateRoundTrip();
+        if (checks.contains ("processing"))
+            host.checkRandomProcessing();
+        if (checks.contains ("oversized"))
+            host.checkOversizedBlocks();
+        if (checks.contains ("hostile-states"))
+            host.checkHostileStates (makeHostileStates (description.pluginFormatName, description.fileOrIdentifier, pluginState));
     }
 
     std::cout << report.numPassed() << " passed, " << report.numFailed() << " failed" << std::endl;

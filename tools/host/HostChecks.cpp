@@ -340,4 +340,42 @@ void HostChecks::checkOversizedBlocks()
     processOneBlock (*instance, preparedSize, none, after);
     report.expect (after.numNonFinite == 0 && after.peak > 1.0e-3f, "blocks of the first size still play after the longer ones");
 }
+
+void HostChecks::checkHostileStates (const std::vector<HostileState>& states)
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+    auto instance = makeInstance (sampleRate, blockSize, true);
+    if (instance == nullptr)
+        return;
+    juce::MemoryBlock before;
+    instance->getStateInformation (before);
+
+    for (const auto& hostile : states)
+    {
+        // Said before the restore, so that a host dying of it names the state that killed it.
+        CheckReport::note ("restoring " + hostile.description + " (" + juce::String (hostile.hostState.getSize())
+                           + " bytes of host state)");
+        instance->setStateInformation (hostile.hostState.getData(), static_cast<int> (hostile.hostState.getSize()));
+
+        juce::MemoryBlock after;
+        instance->getStateInformation (after);
+        report.expect (after == before, "the host lives through " + hostile.description
+                                            + ", and the instance refuses it (it saves the state it had)");
+
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, static_cast<juce::uint8> (100)), 0);
+        OutputStats stats;
+        for (int b = 0; b < 8; ++b)
+        {
+            processOneBlock (*instance, blockSize, midi, stats);
+            midi.clear();
+        }
+        midi.addEvent (juce::MidiMessage::noteOff (1, 60), 0);
+        processOneBlock (*instance, blockSize, midi, stats);
+        report.expect (stats.numNonFinite == 0 && stats.peak > 1.0e-3f,
+                       "after it the instance still plays its sound: " + describe (stats, sampleRate));
+    }
+}
+
 } // namespace vorzel::host

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CheckReport.h"
+#include "HostileStates.h"
 #include "PluginUnderTest.h"
 
 namespace vorzel::host
@@ -35,6 +36,9 @@ public:
     void checkRandomProcessing();
     /** Blocks longer than the size the instance was prepared for. */
     void checkOversizedBlocks();
+    /** States no plug-in wrote, restored one after another into an instance playing `soundState`: the host lives
+        through each, the instance refuses each (it saves the very state it had) and still plays its sound. */
+    void checkHostileStates (const std::vector<HostileState>& states);
 
 private:
     std::unique_ptr<juce::AudioPluginInstance> makeInstance (double sampleRate, int blockSize, bool withSound);

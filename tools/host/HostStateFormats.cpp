@@ -17,10 +17,15 @@ juce::MemoryBlock makeHostState (const juce::String& formatName, const juce::Str
     }
     else if (formatName == "LV2")
     {
-        // The framework's LV2 host names the state it keeps after the plug-in: "<plug-in URI>/savedState".
-        const auto turtle = makeLv2StateTurtle (lv2Uri, pluginState, lv2Uri + "/savedState");
-        hostState.append (turtle.toRawUTF8(), turtle.getNumBytesAsUTF8());
+        hostState = makeLv2HostStateFromText (lv2Uri, pluginState.toBase64Encoding());
     }
     return hostState;
+}
+
+juce::MemoryBlock makeLv2HostStateFromText (const juce::String& lv2Uri, const juce::String& stateText)
+{
+    // The framework's LV2 host names the state it keeps after the plug-in: "<plug-in URI>/savedState".
+    const auto turtle = makeLv2StateTurtleFromText (lv2Uri, stateText, lv2Uri + "/savedState");
+    return { turtle.toRawUTF8(), turtle.getNumBytesAsUTF8() };
 }
 } // namespace vorzel::host

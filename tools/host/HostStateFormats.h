@@ -13,4 +13,8 @@ namespace vorzel::host
     Returns an empty block for a format it does not know. */
 juce::MemoryBlock makeHostState (const juce::String& formatName, const juce::String& lv2Uri,
                                  const juce::MemoryBlock& pluginState);
+
+/** The LV2 host state (as makeHostState) whose state string is `stateText` as it stands, not the base64 text of a
+    blob: what a damaged or crafted session hands the plug-in. */
+juce::MemoryBlock makeLv2HostStateFromText (const juce::String& lv2Uri, const juce::String& stateText);
 } // namespace vorzel::host

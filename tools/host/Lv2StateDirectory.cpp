@@ -11,18 +11,26 @@ const char* const prefixes = "@prefix atom: <http://lv2plug.in/ns/ext/atom#> .\n
                              "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n\n";
 } // namespace
 
-juce::String makeLv2StateTurtle (const juce::String& pluginUri, const juce::MemoryBlock& hostState,
-                                 const juce::String& subjectUri)
+juce::String makeLv2StateTurtleFromText (const juce::String& pluginUri, const juce::String& stateText,
+                                         const juce::String& subjectUri)
 {
-    // Base64 text needs no escaping inside a Turtle string. A plain literal (no datatype) is what LV2 hosts read
-    // back as an atom string, the only type the wrapper accepts for this property.
+    jassert (! stateText.containsAnyOf ("\"\\\r\n"));
+    // A plain literal (no datatype) is what LV2 hosts read back as an atom string, the only type the wrapper
+    // accepts for this property.
     return juce::String (prefixes) + "<" + subjectUri + ">\n"
            + "\ta pset:Preset ;\n"
              "\tlv2:appliesTo <"
            + pluginUri + "> ;\n"
            + "\tstate:state [\n"
              "\t\t<"
-           + pluginUri + ":StateString> \"" + hostState.toBase64Encoding() + "\"\n" + "\t] .\n";
+           + pluginUri + ":StateString> \"" + stateText + "\"\n" + "\t] .\n";
+}
+
+juce::String makeLv2StateTurtle (const juce::String& pluginUri, const juce::MemoryBlock& hostState,
+                                 const juce::String& subjectUri)
+{
+    // Base64 text needs no escaping inside a Turtle string.
+    return makeLv2StateTurtleFromText (pluginUri, hostState.toBase64Encoding(), subjectUri);
 }
 
 bool writeLv2StateDirectory (const juce::File& directory, const juce::String& pluginUri, const juce::MemoryBlock& hostState)

@@ -14,4 +14,9 @@ bool writeLv2StateDirectory (const juce::File& directory, const juce::String& pl
     to stand for, needs an absolute subject. */
 juce::String makeLv2StateTurtle (const juce::String& pluginUri, const juce::MemoryBlock& hostState,
                                  const juce::String& subjectUri = {});
+
+/** The same with the state string given as it stands instead of as the base64 text of a blob: what a damaged or
+    crafted session holds. It must need no escaping in a Turtle string (no quote, backslash or line break). */
+juce::String makeLv2StateTurtleFromText (const juce::String& pluginUri, const juce::String& stateText,
+                                         const juce::String& subjectUri = {});
 } // namespace vorzel::host

@@ -1,5 +1,9 @@
 #include "tools/render/MidiTimeline.h"
 
+#include "engine/platform/RegularFile.h"
+#include "tools/render/TempoMap.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace vorzel::render
@@ -24,26 +28,37 @@ std::optional<juce::int64> samplePositionOf (double seconds, double sampleRate) 
     return static_cast<juce::int64> (position);
 }
 
-MidiTimelineResult timelineFromMidiFile (const juce::MidiFile& fileInSeconds, double sampleRate)
+MidiTimelineResult timelineFromMidiTracks (const MidiTracks& midi, double sampleRate)
 {
-    juce::MidiMessageSequence merged;
-    for (int t = 0; t < fileInSeconds.getNumTracks(); ++t)
-        merged.addSequence (*fileInSeconds.getTrack (t), 0.0);
+    size_t numEvents = 0;
+    for (const auto& track : midi.tracks)
+        numEvents += track.size();
 
+    // Track after track, each in one pass over the tempo map; then one stable sort by time, which orders ties by
+    // track and then by place in the track.
+    const TempoMap tempo (midi);
     MidiTimeline timeline;
-    timeline.reserve (static_cast<size_t> (merged.getNumEvents()));
-    for (const auto* holder : merged)
+    timeline.reserve (numEvents);
+    for (const auto& track : midi.tracks)
     {
-        const auto& message = holder->message;
-        if (message.isMetaEvent())
-            continue;
+        size_t breakpoint = 0;
+        for (const auto& message : track)
+        {
+            if (message.isMetaEvent())
+                continue;
 
-        const auto position = samplePositionOf (message.getTimeStamp(), sampleRate);
-        if (! position.has_value())
-            return { std::nullopt, "an event lies beyond the renderable length" };
+            const double seconds = tempo.secondsAt (message.getTimeStamp(), breakpoint);
+            const auto position = samplePositionOf (seconds, sampleRate);
+            if (! position.has_value())
+                return { std::nullopt, "an event lies beyond the renderable length" };
 
-        timeline.push_back ({ *position, message });
+            timeline.push_back ({ *position, message.withTimeStamp (seconds) });
+        }
     }
+
+    std::stable_sort (timeline.begin(), timeline.end(),
+                      [] (const TimedMidiEvent& a, const TimedMidiEvent& b)
+                      { return a.message.getTimeStamp() < b.message.getTimeStamp(); });
     return { std::move (timeline), {} };
 }
 
@@ -53,21 +68,24 @@ MidiTimelineResult loadMidiTimeline (const juce::File& file, double sampleRate)
         return { std::nullopt, "MIDI file " + quoted (file) + " does not exist" };
     if (file.isDirectory())
         return { std::nullopt, "MIDI file " + quoted (file) + " is a directory" };
+    if (file.getSize() > maxMidiFileBytes)
+        return { std::nullopt, "MIDI file " + quoted (file) + " is larger than " + juce::String (maxMidiFileMegabytes)
+                                   + " MB; no larger file is read" };
 
-    juce::FileInputStream stream (file);
-    if (stream.failedToOpen())
-        return { std::nullopt, "cannot read MIDI file " + quoted (file) + ": " + stream.getStatus().getErrorMessage() };
+    // Only a regular file is read: a FIFO would block, a device would never end.
+    const auto bytes = readRegularFile (file, maxMidiFileBytes);
+    if (! bytes.has_value())
+        return { std::nullopt, "cannot read MIDI file " + quoted (file) + ": not a readable regular file" };
 
-    juce::MidiFile midi;
-    if (! midi.readFrom (stream))
-        return { std::nullopt, quoted (file) + " is not a Standard MIDI File" };
+    auto midi = readMidiTracks (bytes->getData(), bytes->getSize());
+    if (! midi.midi.has_value())
+        return { std::nullopt, "MIDI file " + quoted (file) + " " + midi.error };
 
     // A division of 0 ticks per quarter note gives no timing at all (the ticks would be taken as seconds).
-    if (midi.getTimeFormat() == 0)
+    if (midi.midi->timeFormat == 0)
         return { std::nullopt, "MIDI file " + quoted (file) + " has a time division of 0" };
 
-    midi.convertTimestampTicksToSeconds();
-    auto result = timelineFromMidiFile (midi, sampleRate);
+    auto result = timelineFromMidiTracks (*midi.midi, sampleRate);
     if (! result.timeline.has_value())
         result.error = "MIDI file " + quoted (file) + ": " + result.error;
     return result;
@@ -80,10 +98,7 @@ std::optional<juce::int64> renderLength (const MidiTimeline& timeline, double ta
         return std::nullopt;
 
     const juce::int64 last = timeline.empty() ? 0 : timeline.back().samplePosition;
-    const juce::int64 total = last + static_cast<juce::int64> (tail);
-    if (static_cast<double> (total) > maxRenderSeconds * sampleRate)
-        return std::nullopt;
-    return total;
+    return last + static_cast<juce::int64> (tail);
 }
 
 } // namespace vorzel::render

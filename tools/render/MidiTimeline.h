@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/render/MidiFileReader.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <optional>
@@ -28,18 +30,17 @@ struct MidiTimelineResult
 /** The sample an event at `seconds` falls on: floor(seconds * sampleRate + 0.5); nullopt when out of reach. */
 std::optional<juce::int64> samplePositionOf (double seconds, double sampleRate) noexcept;
 
-/** Merges the tracks of a file whose time stamps are already in seconds: track after track, ties keep
-    track order and then file order, meta events dropped. */
-MidiTimelineResult timelineFromMidiFile (const juce::MidiFile& fileInSeconds, double sampleRate);
+/** The timeline of a file's tracks (time stamps in ticks): every event's time converted through the tempo map,
+    the tracks merged by time (ties keep track order and then file order), meta events dropped. Each message's
+    time stamp is its time in seconds. */
+MidiTimelineResult timelineFromMidiTracks (const MidiTracks& midi, double sampleRate);
 
-/** Reads a Standard MIDI File from disk and builds its timeline. */
+/** Reads a Standard MIDI File from disk and builds its timeline. Files larger than maxMidiFileBytes, or beyond
+    the other ceilings of readMidiTracks, are refused. */
 MidiTimelineResult loadMidiTimeline (const juce::File& file, double sampleRate);
 
-/** Longest render accepted, in seconds of audio; a hostile file cannot make the tool fill a disk. */
-constexpr double maxRenderSeconds = 24.0 * 3600.0;
-
 /** Samples to render: the position of the last event (0 without events) plus ceil(tail * sampleRate);
-    nullopt when that exceeds maxRenderSeconds. */
+    nullopt when that cannot be represented (a tail beyond any sane length). */
 std::optional<juce::int64> renderLength (const MidiTimeline& timeline, double tailSeconds, double sampleRate) noexcept;
 
 } // namespace vorzel::render

@@ -45,6 +45,34 @@ juce::String applyOverrides (TesselAudioProcessor& processor, const RenderOption
 }
 } // namespace
 
+juce::String describeSeconds (double seconds)
+{
+    const auto amount = [] (double value, const char* unit)
+    {
+        auto text = juce::String (value, 1);
+        if (text.endsWith (".0"))
+            text = text.dropLastCharacters (2);
+        return text + " " + unit + (text == "1" ? "" : "s");
+    };
+    if (seconds >= 3600.0)
+        return amount (seconds / 3600.0, "hour");
+    if (seconds >= 60.0)
+        return amount (seconds / 60.0, "minute");
+    return amount (seconds, "second");
+}
+
+juce::String lengthRefusal (std::optional<juce::int64> totalSamples, double sampleRate, double maxLengthSeconds)
+{
+    if (! totalSamples.has_value())
+        return "the render would be longer than any file can hold";
+
+    const double seconds = static_cast<double> (*totalSamples) / sampleRate;
+    if (seconds <= maxLengthSeconds)
+        return {};
+    return "the render would last " + describeSeconds (seconds) + " (the last MIDI event plus the tail), more than the limit of "
+           + describeSeconds (maxLengthSeconds) + "; allow it with --max-length SECONDS";
+}
+
 void reportError (const juce::String& message)
 {
     std::fprintf (stderr, "vorzel-render: error: %s\n", tools::oneLine (message).toRawUTF8());
@@ -83,14 +111,14 @@ int runRender (const RenderOptions& options)
     }
 
     const auto totalSamples = renderLength (*midi.timeline, options.tailSeconds, sampleRate);
-    if (! totalSamples.has_value())
+    if (const auto refusal = lengthRefusal (totalSamples, sampleRate, options.maxLengthSeconds); refusal.isNotEmpty())
     {
-        reportError ("the render would be longer than " + juce::String (maxRenderSeconds / 3600.0) + " hours");
+        reportError (refusal);
         return exitBadInput;
     }
 
     StagedWavFile output (fromCommandLine (options.outputPath), options.sampleRate);
-    if (! output.isOpen())
+    if (! output.isOpen() || ! output.hasRoomFor (*totalSamples))
     {
         reportError (output.errorMessage());
         return exitOutputFailed;

@@ -1,6 +1,7 @@
 #include "tools/render/RenderOptions.h"
 
 #include "tools/common/StrictNumbers.h"
+#include "tools/render/MidiFileReader.h"
 
 #include <cstring>
 #include <functional>
@@ -83,6 +84,15 @@ const std::vector<OptionRule>& optionRules()
               if (! seconds.has_value() || *seconds < 0.0)
                   return "--tail must be a finite number of seconds, 0 or more, not '" + v + "'";
               o.tailSeconds = *seconds;
+              return juce::String();
+          } },
+        { "--max-length",
+          [] (RenderOptions& o, const juce::String& v)
+          {
+              const auto seconds = parseFiniteNumber (v);
+              if (! seconds.has_value() || *seconds <= 0.0)
+                  return "--max-length must be a finite number of seconds above 0, not '" + v + "'";
+              o.maxLengthSeconds = *seconds;
               return juce::String();
           } },
         { "--set", readParameterOverride },
@@ -203,27 +213,39 @@ ParsedCommandLine parseRenderCommandLine (int argc, const char* const* argv)
 
 juce::String renderUsage()
 {
-    return "Usage: vorzel-render --preset P.vorsl --midi M.mid --out O.wav [options]\n"
-           "\n"
-           "Renders a Standard MIDI File through a Vorzel preset into a stereo 32-bit float WAV file.\n"
-           "\n"
-           "  --preset FILE        preset (.vorsl) to play\n"
-           "  --midi FILE          Standard MIDI File; all tracks are merged, every channel plays\n"
-           "  --out FILE           WAV file to write (replaced only once the render has succeeded)\n"
-           "  --sample-rate HZ     8000 to 384000 (default 44100)\n"
-           "  --block-size N       samples per processing block, 1 to 8192 (default 512)\n"
-           "  --tail SECONDS       time rendered after the last MIDI event (default 2.0)\n"
-           "  --set ID=VALUE       set a parameter to a plain value after the preset (repeatable)\n"
-           "  --wavetable-a FILE   load this wavetable into oscillator A instead of the preset's\n"
-           "  --wavetable-b FILE   the same for oscillator B\n"
-           "  --cycle-a N          samples per frame for --wavetable-a (default 2048)\n"
-           "  --cycle-b N          samples per frame for --wavetable-b (default 2048)\n"
-           "  --quiet, -q          no progress bar (it is drawn only when stderr is a terminal)\n"
-           "  --help, -h           show this text\n"
-           "  --version            show the version\n"
-           "\n"
-           "Exit status: 0 done; 1 bad argument, MIDI file, wavetable or parameter; 2 preset cannot be loaded;\n"
-           "3 output cannot be written; 130 interrupted. Errors are one line on stderr.\n";
+    const auto text =
+        juce::String ("Usage: vorzel-render --preset P.vorsl --midi M.mid --out O.wav [options]\n"
+                      "\n"
+                      "Renders a Standard MIDI File through a Vorzel preset into a stereo 32-bit float WAV file.\n"
+                      "\n"
+                      "  --preset FILE        preset (.vorsl) to play\n"
+                      "  --midi FILE          Standard MIDI File; all tracks are merged, every channel plays\n"
+                      "  --out FILE           WAV file to write (replaced only once the render has succeeded)\n"
+                      "  --sample-rate HZ     8000 to 384000 (default 44100)\n"
+                      "  --block-size N       samples per processing block, 1 to 8192 (default 512)\n"
+                      "  --tail SECONDS       time rendered after the last MIDI event (default 2.0)\n"
+                      "  --max-length SECONDS longest render made, the last event plus the tail (default {maxLength}:\n"
+                      "                       one hour); a longer one is refused before anything is written\n"
+                      "  --set ID=VALUE       set a parameter to a plain value after the preset (repeatable)\n"
+                      "  --wavetable-a FILE   load this wavetable into oscillator A instead of the preset's\n"
+                      "  --wavetable-b FILE   the same for oscillator B\n"
+                      "  --cycle-a N          samples per frame for --wavetable-a (default 2048)\n"
+                      "  --cycle-b N          samples per frame for --wavetable-b (default 2048)\n"
+                      "  --quiet, -q          no progress bar (it is drawn only when stderr is a terminal)\n"
+                      "  --help, -h           show this text\n"
+                      "  --version            show the version\n"
+                      "\n"
+                      "MIDI files are read up to {megabytes} MB, {tracks} tracks and {events} events; larger ones are\n"
+                      "refused. Before rendering, the free space beside --out is checked: a WAV file that would not\n"
+                      "fit is refused.\n"
+                      "\n"
+                      "Exit status: 0 done; 1 bad argument, MIDI file, wavetable or parameter, or too long a render;\n"
+                      "2 preset cannot be loaded; 3 output cannot be written (including too little free space);\n"
+                      "130 interrupted. Errors are one line on stderr.\n");
+    return text.replace ("{maxLength}", juce::String (juce::roundToInt (defaultMaxLengthSeconds)))
+        .replace ("{megabytes}", juce::String (maxMidiFileMegabytes))
+        .replace ("{tracks}", juce::String (maxMidiTracks))
+        .replace ("{events}", juce::String (maxMidiEvents));
 }
 
 juce::String renderVersionLine()

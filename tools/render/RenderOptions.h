@@ -22,6 +22,10 @@ struct WavetableOverride
     int cycleSize = 2048;
 };
 
+/** Longest render made unless the user allows more with --max-length, in seconds of audio (the last MIDI event
+    plus the tail): a stray event hours into a file cannot make the tool fill a disk unasked. */
+constexpr double defaultMaxLengthSeconds = 3600.0;
+
 /** Everything one render needs to know, as given on the command line. */
 struct RenderOptions
 {
@@ -31,6 +35,7 @@ struct RenderOptions
     int sampleRate = 44100;
     int blockSize = 512;
     double tailSeconds = 2.0;
+    double maxLengthSeconds = defaultMaxLengthSeconds;
     bool quiet = false;
     std::vector<ParameterOverride> parameterOverrides;
     std::array<WavetableOverride, 2> wavetables; // index 0 oscillator A, 1 oscillator B

@@ -6,7 +6,8 @@ namespace vorzel::render
 namespace
 {
 constexpr int numChannels = 2;
-constexpr int bitsPerSample = 32; // the WAV writer stores 32-bit samples as IEEE floats
+constexpr int bitsPerSample = 32;             // the WAV writer stores 32-bit samples as IEEE floats
+constexpr juce::int64 headerAllowance = 4096; // the writer's header is well under 100 bytes, RF64 included
 } // namespace
 
 StagedWavFile::StagedWavFile (const juce::File& targetFile, int rate) :
@@ -46,6 +47,25 @@ bool StagedWavFile::fail (const juce::String& what)
     temporary.deleteTemporaryFile();
     error = "cannot write output file '" + target.getFullPathName() + "': " + what;
     return false;
+}
+
+juce::int64 StagedWavFile::bytesFor (juce::int64 frames) noexcept
+{
+    return frames * numChannels * (bitsPerSample / 8) + headerAllowance;
+}
+
+bool StagedWavFile::hasRoomFor (juce::int64 frames)
+{
+    if (writer == nullptr)
+        return false;
+
+    // The staged file grows beside the target, so that is the volume that must hold it.
+    const auto needed = bytesFor (frames);
+    const auto available = temporary.getFile().getParentDirectory().getBytesFreeOnVolume();
+    if (needed > available)
+        return fail ("it would take " + juce::File::descriptionOfSizeInBytes (needed) + " and the volume has "
+                     + juce::File::descriptionOfSizeInBytes (available) + " free");
+    return true;
 }
 
 bool StagedWavFile::append (const juce::AudioBuffer<float>& block)

@@ -19,6 +19,13 @@ public:
     /** False (with errorMessage() set) when the temporary file could not be created. */
     bool isOpen() const noexcept { return writer != nullptr; }
 
+    /** Bytes of a finished file of this many frames: the samples plus a generous allowance for the header. */
+    static juce::int64 bytesFor (juce::int64 frames) noexcept;
+
+    /** False (with errorMessage() set) when the volume beside the target has less free space than a file of
+        this many frames takes, so a render that could not be kept is never started. */
+    bool hasRoomFor (juce::int64 frames);
+
     /** Appends every sample of both channels of the block. */
     bool append (const juce::AudioBuffer<float>& block);
 
