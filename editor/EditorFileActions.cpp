@@ -10,6 +10,7 @@ constexpr int defaultCycleSize = 2048;
 constexpr int smallestCycleSize = 16;
 const juce::String loadFailedText { "Load failed!" };
 const juce::String noFileText { "No file loaded" };
+const juce::String loadingText { "Loading..." };
 } // namespace
 
 void TesselAudioProcessorEditor::openWavetableChooser (int slot)
@@ -51,13 +52,25 @@ int TesselAudioProcessorEditor::requestedCycleSize (int typedOrTagged)
     return typedOrTagged < smallestCycleSize ? defaultCycleSize : typedOrTagged;
 }
 
-bool TesselAudioProcessorEditor::loadWavetableInto (int slot, const juce::File& file, int requestedCycleSize)
+void TesselAudioProcessorEditor::loadWavetableInto (int slot, const juce::File& file, int requestedCycleSize,
+                                                    std::function<void()> onLoaded)
 {
-    auto& label = getStrip (slot).getFileNameLabel();
-    const bool loaded = audioProcessor.loadWavetable (file, requestedCycleSize, slot);
-    // On failure the slot still plays its previous table.
-    label.setText (loaded ? audioProcessor.getSlotFileName (slot) : loadFailedText, juce::dontSendNotification);
-    return loaded;
+    // The file is decoded on a background thread; the window stays responsive meanwhile.
+    getStrip (slot).getFileNameLabel().setText (loadingText, juce::dontSendNotification);
+    const int request = ++wavetableRequests[static_cast<size_t> (slot)];
+    audioProcessor.loadWavetableInBackground (
+        file, requestedCycleSize, slot,
+        [safeThis = juce::Component::SafePointer<TesselAudioProcessorEditor> (this), slot, request, onLoaded] (bool loaded)
+        {
+            // A load superseded by a later one into the same slot leaves the label to that one.
+            if (safeThis == nullptr || safeThis->wavetableRequests[static_cast<size_t> (slot)] != request)
+                return;
+            // On failure the slot still plays its previous table.
+            safeThis->getStrip (slot).getFileNameLabel().setText (
+                loaded ? safeThis->audioProcessor.getSlotFileName (slot) : loadFailedText, juce::dontSendNotification);
+            if (loaded && onLoaded != nullptr)
+                onLoaded();
+        });
 }
 
 void TesselAudioProcessorEditor::savePresetChosen (const juce::File& chosen)
@@ -79,12 +92,23 @@ void TesselAudioProcessorEditor::loadPresetChosen (const juce::File& file)
     if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
         return; // cancelled
 
-    if (! audioProcessor.loadPresetFile (file))
-    {
-        presetNameLabel.setText (loadFailedText, juce::dontSendNotification);
-        return;
-    }
+    // Read and decoded on a background thread; the sound changes on this thread once everything is ready.
+    presetNameLabel.setText (loadingText, juce::dontSendNotification);
+    audioProcessor.loadPresetFileInBackground (
+        file,
+        [safeThis = juce::Component::SafePointer<TesselAudioProcessorEditor> (this), file] (bool loaded)
+        {
+            if (safeThis == nullptr)
+                return;
+            if (loaded)
+                safeThis->showLoadedPreset (file);
+            else
+                safeThis->presetNameLabel.setText (loadFailedText, juce::dontSendNotification);
+        });
+}
 
+void TesselAudioProcessorEditor::showLoadedPreset (const juce::File& file)
+{
     presetNameLabel.setText (file.getFileNameWithoutExtension(), juce::dontSendNotification);
     showSlot (0);
     showSlot (1);

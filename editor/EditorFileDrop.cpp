@@ -59,6 +59,10 @@ void TesselAudioProcessorEditor::filesDropped (const juce::StringArray& files, i
     // A tagged table brings its own cycle size; otherwise the field's, as LOAD A and LOAD B use it.
     const auto tagged = vorzel::cycletag::readCycleSize (file);
     const int requested = requestedCycleSize (tagged.value_or (getCycleSizeEditor (slot).getText().getIntValue()));
-    if (loadWavetableInto (slot, file, requested) && tagged.has_value())
-        getCycleSizeEditor (slot).setText (juce::String (*tagged), false);
+    loadWavetableInto (slot, file, requested,
+                       [this, slot, tagged]
+                       {
+                           if (tagged.has_value())
+                               getCycleSizeEditor (slot).setText (juce::String (*tagged), false);
+                       });
 }

@@ -13,6 +13,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -60,8 +61,11 @@ public:
     void wavetableChosen (int slot, const juce::File& file);
     /** Saves the sound to the chosen file, adding the .vorsl extension when it is missing. */
     void savePresetChosen (const juce::File& file);
-    /** Loads the chosen preset and shows what the slots hold afterwards. */
+    /** Loads the chosen preset (decoded in the background; the name says "Loading..." meanwhile) and shows what
+        the slots hold afterwards. */
     void loadPresetChosen (const juce::File& file);
+    /** Shows a preset that was just loaded: its name, and what the slots hold now. */
+    void showLoadedPreset (const juce::File& file);
 
     //==============================================================================
     // Drag and drop of files from the desktop. (x, y) are in the editor's own coordinates, as the framework gives them.
@@ -105,8 +109,9 @@ private:
     void showReadout (VorselKnob& knob);
     /** The cycle size to ask the loader for: what was typed (or tagged), or 2048 for anything below 16. */
     static int requestedCycleSize (int typedOrTagged);
-    /** Loads a wavetable file into a slot with a cycle size; the strip says the file's name, or "Load failed!". */
-    bool loadWavetableInto (int slot, const juce::File& file, int requestedCycleSize);
+    /** Loads a wavetable file into a slot with a cycle size, decoded in the background: the strip says
+        "Loading..." meanwhile, then the file's name (and onLoaded runs) or "Load failed!". */
+    void loadWavetableInto (int slot, const juce::File& file, int requestedCycleSize, std::function<void()> onLoaded = {});
     /** Shows in the slot's strip what the slot holds: its file name and cycle size, or "No file loaded". */
     void showSlot (int slot);
 
@@ -137,6 +142,7 @@ private:
     int zoomPercent = vorzel::zoom::defaultPercent;
 
     std::unique_ptr<juce::FileChooser> fileChooser;
+    std::array<int, 2> wavetableRequests {}; // the latest background load of each slot
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TesselAudioProcessorEditor)
 };

@@ -22,6 +22,7 @@ WavetableDisplay::~WavetableDisplay()
 
 void WavetableDisplay::timerCallback()
 {
+    processor.releaseRetiredTables(); // tables replaced since the last look are freed here, not on the audio thread
     repaint();
 }
 
@@ -34,9 +35,8 @@ bool WavetableDisplay::isActiveOscillator() const
 
 juce::String WavetableDisplay::getSizeText() const
 {
-    if (! processor.isSlotLoaded (oscIndex))
-        return {};
-    return formatSizeText (processor.getSlotNumFrames (oscIndex), processor.getSlotCycleSize (oscIndex));
+    const auto table = processor.getSlotTable (oscIndex);
+    return table != nullptr ? formatSizeText (table->numFrames, table->cycleSize) : juce::String();
 }
 
 juce::String WavetableDisplay::formatSizeText (int numFrames, int cycleSize)
@@ -64,7 +64,9 @@ void WavetableDisplay::paint (juce::Graphics& g)
     g.setFont (juce::Font (10.5f));
     g.drawText (title, 6, 5, 42, 15, juce::Justification::centred, true);
 
-    if (! processor.isSlotLoaded (oscIndex))
+    // One table for the whole repaint: a load meanwhile shows at the next one.
+    const auto table = processor.getSlotTable (oscIndex);
+    if (table == nullptr)
     {
         g.setColour (violet.withAlpha (0.7f));
         g.setFont (juce::Font (12.0f));
@@ -74,19 +76,20 @@ void WavetableDisplay::paint (juce::Graphics& g)
 
     g.setColour (juce::Colour (0xAAFF6EC7));
     g.setFont (juce::Font (11.0f));
-    g.drawText (processor.getSlotFileName (oscIndex), 54, 5, juce::roundToInt (juce::jmax (0.0f, w - 108.0f)), 15,
-                juce::Justification::centredLeft, true);
+    g.drawText (table->fileName, 54, 5, juce::roundToInt (juce::jmax (0.0f, w - 108.0f)), 15, juce::Justification::centredLeft,
+                true);
 
     g.setColour (juce::Colour (0xAA6EC6FF));
     g.setFont (juce::Font (10.0f));
-    g.drawText (getSizeText(), 4, 5, juce::roundToInt (juce::jmax (0.0f, w - 8.0f)), 14, juce::Justification::topRight, true);
+    g.drawText (formatSizeText (table->numFrames, table->cycleSize), 4, 5, juce::roundToInt (juce::jmax (0.0f, w - 8.0f)), 14,
+                juce::Justification::topRight, true);
 
-    paintWaveform (g, active);
+    paintWaveform (g, *table, active);
 }
 
-void WavetableDisplay::paintWaveform (juce::Graphics& g, bool active) const
+void WavetableDisplay::paintWaveform (juce::Graphics& g, const vorzel::WavetableTable& table, bool active) const
 {
-    const int numFrames = processor.getSlotNumFrames (oscIndex);
+    const int numFrames = table.numFrames;
     const int columns = getWidth();
     if (numFrames < 1 || columns < 1)
         return;
@@ -104,7 +107,7 @@ void WavetableDisplay::paintWaveform (juce::Graphics& g, bool active) const
     {
         // A one-column display shows the frame's first sample instead of dividing by zero.
         const double phase = columns > 1 ? static_cast<double> (i) / static_cast<double> (columns - 1) : 0.0;
-        const float s = processor.getSlotSample (oscIndex, framePosition, phase);
+        const float s = vorzel::readSample (table, framePosition, phase, false);
         const float py = midY - s * amplitude;
         if (i == 0)
             wave.startNewSubPath (static_cast<float> (i), py);

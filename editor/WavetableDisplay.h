@@ -4,6 +4,11 @@
 
 class TesselAudioProcessor;
 
+namespace vorzel
+{
+struct WavetableTable;
+}
+
 /** Shows one oscillator's wavetable slot: title badge, file name, size and the frame being scanned now. */
 class WavetableDisplay : public juce::Component, private juce::Timer
 {
@@ -22,7 +27,7 @@ public:
 
 private:
     void timerCallback() override;
-    void paintWaveform (juce::Graphics& g, bool active) const;
+    void paintWaveform (juce::Graphics& g, const vorzel::WavetableTable& table, bool active) const;
 
     TesselAudioProcessor& processor;
     const int oscIndex;

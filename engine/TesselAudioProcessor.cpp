@@ -28,6 +28,7 @@ TesselAudioProcessor::TesselAudioProcessor() :
 
 TesselAudioProcessor::~TesselAudioProcessor()
 {
+    wavetableSlots.finishBackgroundWork(); // a load still decoding ends before anything it touches goes
     for (int k = 0; k < numCurvePoints; ++k)
     {
         apvts.removeParameterListener (curvePointId (k, false), this);
@@ -92,7 +93,10 @@ void TesselAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         if (event.numBytes <= 3)
             voiceEngine.handleMidiMessage (event.getMessage(), values);
 
-    if (! isSlotLoaded (0) && ! isSlotLoaded (1))
+    // The tables for this block, picked up once: no lock, and nothing is freed here.
+    const AudioThreadScope audioThread;
+    const WavetableBank::AudioBlock tables (wavetableSlots);
+    if (! tables.anyLoaded())
         return;
 
     if (buffer.getNumChannels() < 2)
@@ -111,7 +115,7 @@ void TesselAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         activeSlot.store (values[Param::oscMix] > 0.5f ? 1 : 0);
     }
 
-    voiceEngine.renderBlock ({ wavetableSlots, evoPointsA, evoPointsB }, values, left, right, n);
+    voiceEngine.renderBlock ({ tables.table (0), tables.table (1), evoPointsA, evoPointsB }, values, left, right, n);
 
     for (int i = 0; i < n; ++i)
     {

@@ -5,13 +5,15 @@
 #include "engine/dsp/Reverb.h"
 #include "engine/voice/EngineParameters.h"
 #include "engine/voice/VoiceEngine.h"
-#include "engine/wavetable/WavetableSlot.h"
+#include "engine/wavetable/WavetableBank.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <optional>
 
 /** The synthesizer as the framework sees it: parameters, wavetable slots, evolution curves, state and presets,
     and the output stages. Each block it hands the voice engine the block's parameter values, the slots and
@@ -46,16 +48,27 @@ public:
 
     //==============================================================================
     // Wavetables
-    /** Loads the first channel of an audio file into a slot, cut into frames of the requested size.
-        Returns true when the slot took the new table; on failure slot and voices stay as they were. */
+    /** Loads the first channel of an audio file into a slot, cut into frames of the requested size, blocking
+        while the file is decoded. Returns true when the slot took the new table; on failure slot and voices stay
+        as they were. */
     bool loadWavetable (const juce::File& file, int requestedCycleSize, int slot);
+    /** The same, decoded on a background thread; onDone (true when the slot took the table) is called on the
+        message thread. A later load of the same slot supersedes this one (onDone (false)). */
+    void loadWavetableInBackground (const juce::File& file, int requestedCycleSize, int slot, std::function<void (bool)> onDone);
     bool isSlotLoaded (int slot) const;
     int getSlotNumFrames (int slot) const;
     int getSlotCycleSize (int slot) const;
     juce::String getSlotFileName (int slot) const;
     float getSlotSample (int slot, float framePosition, double phase) const;
-    /** A copy of a slot's frames, taken under its lock. */
+    /** A copy of a slot's frames; holds nothing the audio thread needs while it copies. */
     std::vector<std::vector<float>> getSlotFrames (int slot) const;
+    /** The table a slot holds now (nullptr while empty), for readers that paint many samples of it: it stays
+        valid while held, whatever is loaded meanwhile. */
+    std::shared_ptr<const vorzel::WavetableTable> getSlotTable (int slot) const;
+    /** Frees the replaced tables the audio thread is done with (the editor calls it now and then; loads do too). */
+    void releaseRetiredTables();
+    /** True while a background load started here has not reported back on the message thread. */
+    bool hasLoadsInProgress() const noexcept { return loadsInProgress.load() > 0; }
 
     //==============================================================================
     // Evolution curves
@@ -73,6 +86,9 @@ public:
     bool restoreStateFromXml (const juce::XmlElement& root);
     bool savePresetFile (const juce::File& file);
     bool loadPresetFile (const juce::File& file);
+    /** Loads a preset with its files read and decoded on a background thread; the sound changes on the message
+        thread, where onDone (true when the preset was applied) is called. */
+    void loadPresetFileInBackground (const juce::File& file, std::function<void (bool)> onDone);
     static juce::File getPresetFolder();
 
     //==============================================================================
@@ -97,7 +113,16 @@ private:
     void updateReverb (float size, float damping, float wet);
     void gatherState (juce::String& pathA, int& cycleA, juce::String& pathB, int& cycleB) const;
 
-    std::array<vorzel::WavetableSlot, 2> wavetableSlots;
+    /** A state checked and with its tables decoded, ready to be applied in one step on the message thread. */
+    struct PreparedState;
+    static std::optional<PreparedState> prepareState (const juce::XmlElement& root);
+    void applyState (PreparedState&& state);
+    static std::optional<PreparedState> preparePresetFile (const juce::File& file);
+    /** Publishes a decoded table into a slot and stops the voices; false when a later load superseded it. */
+    bool publishTable (int slot, std::uint64_t ticket, vorzel::WavetableTable table, const juce::File& file);
+
+    vorzel::WavetableBank wavetableSlots;
+    std::atomic<int> loadsInProgress { 0 };
     vorzel::VoiceEngine voiceEngine;
     double currentSampleRate = 44100.0;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> outputGain;
@@ -106,5 +131,6 @@ private:
     std::array<std::atomic<float>*, vorzel::numNamedParams> params {};
     std::atomic<bool> voiceStopRequested { false }; // raised by a successful load, honoured by the next block
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (TesselAudioProcessor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TesselAudioProcessor)
 };

@@ -101,3 +101,74 @@ TEST (Concurrency, LoadingWhileRenderingIsSafe)
     EXPECT_EQ (loads.load(), 150) << "every file is long enough for at least one frame";
     EXPECT_TRUE (allFinite.load());
 }
+
+// The audio thread never waits for another thread: loads, state saves and the displays' reads of a large table
+// run beside it while it renders 16 voices in small blocks, and the slot locks count every time the audio thread
+// finds one taken. Run under ThreadSanitizer by the tsan_concurrency test too.
+TEST (Concurrency, TheAudioThreadNeverWaitsForLoadsSavesOrDisplays)
+{
+    TempFolder tmp;
+    const juce::File tables[] = { tmp.file ("large.wav"), tmp.file ("small.wav") };
+    ASSERT_TRUE (writeWav (tables[0], { sineTable (2048, 64) }));
+    ASSERT_TRUE (writeWav (tables[1], { sineTable (256, 8) }));
+
+    TesselAudioProcessor p;
+    p.prepareToPlay (48000.0, 64);
+    ASSERT_TRUE (p.loadWavetable (tables[0], 2048, 0));
+    ASSERT_TRUE (p.loadWavetable (tables[0], 2048, 1));
+
+    const auto waitsBefore = audioThreadLockWaits();
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
+
+    std::thread audio (
+        [&]
+        {
+            juce::AudioBuffer<float> buffer (2, 64);
+            while (! stop.load())
+            {
+                juce::MidiBuffer midi;
+                if (blocks.load() % 100 == 0) // loads stop every voice: start the chord again now and then
+                    for (int k = 0; k < 16; ++k)
+                        midi.addEvent (juce::MidiMessage::noteOn (1, 40 + 2 * k, static_cast<juce::uint8> (100)), 0);
+                p.processBlock (buffer, midi);
+                blocks.fetch_add (1);
+            }
+        });
+
+    // Another thread keeps loading, the way a background LOAD does.
+    std::thread loader (
+        [&]
+        {
+            for (int i = 0; i < 40 && ! stop.load(); ++i)
+                p.loadWavetable (tables[i % 2], i % 2 == 0 ? 2048 : 256, i % 2);
+        });
+
+    // The message thread's side: state saves and restores, display reads and whole-table copies.
+    juce::MemoryBlock state;
+    p.getStateInformation (state);
+    for (int round = 0; round < 40 || blocks.load() < 400; ++round)
+    {
+        juce::MemoryBlock saved;
+        p.getStateInformation (saved);
+        if (round % 8 == 0)
+            p.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+        for (int slot = 0; slot < 2; ++slot)
+        {
+            if (const auto table = p.getSlotTable (slot))
+            {
+                for (int column = 0; column < 300; ++column)
+                    EXPECT_TRUE (std::isfinite (
+                        readSample (*table, 0.5f * static_cast<float> (table->numFrames - 1), column / 300.0, false)));
+            }
+            const auto frames = p.getSlotFrames (slot);
+            EXPECT_FALSE (frames.empty());
+        }
+        p.releaseRetiredTables();
+    }
+    stop.store (true);
+    loader.join();
+    audio.join();
+
+    EXPECT_EQ (audioThreadLockWaits() - waitsBefore, 0u) << "blocks the audio thread had to wait in, of " << blocks.load();
+}

@@ -41,6 +41,7 @@ TEST_F (FileActionFixture, WavetableCycleFieldIsReadWhenTheFileArrives)
     {
         editor.getCycleSizeEditor (0).setText (c.field, false);
         editor.wavetableChosen (0, file);
+        finishBackgroundLoads (processor);
         EXPECT_EQ (processor.getSlotCycleSize (0), c.expectedCycle) << "field '" << c.field << "'";
         EXPECT_EQ (processor.getSlotNumFrames (0), 4096 / c.expectedCycle) << "field '" << c.field << "'";
         EXPECT_EQ (editor.getCycleSizeEditor (0).getText(), c.field);
@@ -54,6 +55,7 @@ TEST_F (FileActionFixture, OversizedCycleGivesOneWholeFileFrameAndKeepsTheField)
 {
     editor.getCycleSizeEditor (1).setText ("999999", false);
     editor.wavetableChosen (1, writeSine ("long.wav", 50000));
+    finishBackgroundLoads (processor);
     EXPECT_EQ (processor.getSlotNumFrames (1), 1);
     EXPECT_EQ (processor.getSlotCycleSize (1), 50000);
     EXPECT_EQ (editor.getCycleSizeEditor (1).getText(), "999999");
@@ -64,7 +66,9 @@ TEST_F (FileActionFixture, OversizedCycleGivesOneWholeFileFrameAndKeepsTheField)
 TEST_F (FileActionFixture, CancelledOrMissingWavetableChangesNothing)
 {
     editor.wavetableChosen (0, juce::File());
+    finishBackgroundLoads (processor);
     editor.wavetableChosen (0, temp.file ("not-there.wav"));
+    finishBackgroundLoads (processor);
     EXPECT_FALSE (processor.isSlotLoaded (0));
     EXPECT_EQ (editor.getFileNameLabel (0).getText(), "No file loaded");
 }
@@ -73,6 +77,7 @@ TEST_F (FileActionFixture, FailedWavetableLoadSaysSoAndKeepsThePreviousTable)
 {
     editor.getCycleSizeEditor (1).setText ("256", false);
     editor.wavetableChosen (1, writeSine ("good.wav", 1024));
+    finishBackgroundLoads (processor);
     ASSERT_EQ (editor.getFileNameLabel (1).getText(), "good");
     const auto before = renderComponent (editor.getWavetableDisplay (1));
 
@@ -85,6 +90,7 @@ TEST_F (FileActionFixture, FailedWavetableLoadSaysSoAndKeepsThePreviousTable)
          { Case { "broken.wav", "RIFF\x10\0\0\0WAVEjunk" }, Case { "noise.wav", juce::String::repeatedString ("x", 5000) } })
     {
         editor.wavetableChosen (1, writeText (c.fileName, c.content));
+        finishBackgroundLoads (processor);
         EXPECT_EQ (editor.getFileNameLabel (1).getText(), "Load failed!") << c.fileName;
         EXPECT_EQ (processor.getSlotFileName (1), "good");
         EXPECT_EQ (editor.getWavetableDisplay (1).getSizeText(), "4 fr  256 smp");
@@ -100,6 +106,7 @@ TEST_F (FileActionFixture, FailedWavetableLoadSaysSoAndKeepsThePreviousTable)
 
     // A later good load shows its name again.
     editor.wavetableChosen (1, writeSine ("better.wav", 512));
+    finishBackgroundLoads (processor);
     EXPECT_EQ (editor.getFileNameLabel (1).getText(), "better");
 }
 
@@ -142,12 +149,14 @@ TEST_F (FileActionFixture, UnusablePresetSaysLoadFailedAndTouchesNothingElse)
 {
     editor.getCycleSizeEditor (0).setText ("512", false);
     editor.wavetableChosen (0, writeSine ("wave.wav", 2048));
+    finishBackgroundLoads (processor);
     setParam (processor, "gain", 0.25f);
     const float gain = rawValue (processor, "gain");
 
     for (const auto& content : { juce::String ("<OtherSynth gain=\"1\"/>"), juce::String ("this is not xml <"), juce::String() })
     {
         editor.loadPresetChosen (writeText ("bad.vorsl", content));
+        finishBackgroundLoads (processor);
         EXPECT_EQ (editor.getPresetNameLabel().getText(), "Load failed!") << content;
         EXPECT_EQ (editor.getFileNameLabel (0).getText(), "wave");
         EXPECT_EQ (editor.getFileNameLabel (1).getText(), "No file loaded");
@@ -171,6 +180,7 @@ TEST_F (FileActionFixture, LoadedPresetShowsWhatTheSlotsHoldAfterwards)
     // Slot B never loaded: its label says so and its field keeps what was typed.
     editor.getCycleSizeEditor (1).setText ("777", false);
     editor.loadPresetChosen (preset);
+    finishBackgroundLoads (processor);
     EXPECT_EQ (editor.getPresetNameLabel().getText(), "onlyA");
     EXPECT_EQ (editor.getFileNameLabel (0).getText(), "alpha");
     EXPECT_EQ (editor.getCycleSizeEditor (0).getText(), "1024");
@@ -180,12 +190,15 @@ TEST_F (FileActionFixture, LoadedPresetShowsWhatTheSlotsHoldAfterwards)
     // Slot B holding a table: the preset leaves it, and the strip shows that table.
     ASSERT_TRUE (processor.loadWavetable (writeSine ("beta.wav", 2048), 512, 1));
     editor.loadPresetChosen (preset);
+    finishBackgroundLoads (processor);
     EXPECT_EQ (editor.getFileNameLabel (1).getText(), "beta");
     EXPECT_EQ (editor.getCycleSizeEditor (1).getText(), "512");
 
     // Cancelled or vanished files change nothing.
     editor.loadPresetChosen (juce::File());
+    finishBackgroundLoads (processor);
     editor.loadPresetChosen (temp.file ("gone.vorsl"));
+    finishBackgroundLoads (processor);
     EXPECT_EQ (editor.getPresetNameLabel().getText(), "onlyA");
 }
 

@@ -28,6 +28,7 @@ struct FileDropFixture : ::testing::Test
         const juce::StringArray files { file.getFullPathName() };
         ASSERT_TRUE (editor->isInterestedInFileDrag (files)) << file.getFileName();
         editor->filesDropped (files, at.x, at.y);
+        finishBackgroundLoads (processor);
     }
 
     juce::File sine (const juce::String& name, int cycle, int frames)
@@ -172,6 +173,7 @@ TEST_F (FileDropFixture, FilesOfTheWrongKindOrSeveralAtOnceAreRefused)
         EXPECT_FALSE (editor->isInterestedInFileDrag (files)) << files.joinIntoString (", ");
         // Even when a drop arrives regardless, nothing changes.
         editor->filesDropped (files, onDisplay (1).x, onDisplay (1).y);
+        finishBackgroundLoads (processor);
         EXPECT_TRUE (Snapshot (processor) == before) << files.joinIntoString (", ");
         EXPECT_EQ (editor->getFileNameLabel (1).getText(), "No file loaded");
         EXPECT_EQ (editor->getPresetNameLabel().getText(), "- init -");

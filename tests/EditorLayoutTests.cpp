@@ -296,6 +296,7 @@ TEST_F (EditorFixture, TogglesFollowTheirParametersWhenTheHostOrAPresetMovesThem
     EXPECT_FALSE (editor.getToggleButton (1).getToggleState());
 
     editor.loadPresetChosen (preset);
+    finishBackgroundLoads (processor);
     runPendingMessages();
     EXPECT_FALSE (editor.getToggleButton (0).getToggleState());
     for (int i = 1; i < 4; ++i)

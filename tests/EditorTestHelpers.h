@@ -32,6 +32,20 @@ inline void runPendingMessages()
     }
 }
 
+/** Waits for the processor's background loads (wavetables, presets) and delivers their results, as the message
+    loop would. */
+inline void finishBackgroundLoads (TesselAudioProcessor& processor)
+{
+    for (int i = 0; i < 20000 && processor.hasLoadsInProgress(); ++i)
+    {
+        runPendingMessages();
+        juce::Thread::sleep (1);
+    }
+    runPendingMessages();
+    if (processor.hasLoadsInProgress())
+        throw std::runtime_error ("a background load did not finish");
+}
+
 /** Clicks a button the way a mouse click does (the framework posts the click), then delivers it. */
 inline void click (juce::Button& button)
 {

@@ -303,11 +303,10 @@ TEST (WavetableLoader, SuccessfulLoadStopsEveryVoiceAndReloadRecuts)
 
 TEST (ReadSample, WrapsAndClampsIndexes)
 {
-    WavetableSlot slot;
-    slot.frames = { { 0.0f, 0.25f, 0.5f, 0.75f }, { 1.0f, 1.0f, 1.0f, 1.0f }, { -1.0f, -1.0f, -1.0f, -1.0f } };
-    slot.numFrames = 3;
-    slot.cycleSize = 4;
-    slot.loaded = true;
+    WavetableTable table;
+    table.samples = { 0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 1.0f, 1.0f, 1.0f, -1.0f, -1.0f, -1.0f, -1.0f };
+    table.numFrames = 3;
+    table.cycleSize = 4;
 
     struct Case
     {
@@ -326,9 +325,9 @@ TEST (ReadSample, WrapsAndClampsIndexes)
         { 1.0f, 0.625, true, 1.0f },
     };
     for (const auto& c : cases)
-        EXPECT_FLOAT_EQ (readSample (slot, c.fi, c.p, c.interpolate), c.expected) << c.fi << " " << c.p;
+        EXPECT_FLOAT_EQ (readSample (table, c.fi, c.p, c.interpolate), c.expected) << c.fi << " " << c.p;
 
-    WavetableSlot empty;
+    const WavetableTable empty;
     EXPECT_EQ (readSample (empty, 0.5f, 0.5, true), 0.0f);
 }
 

@@ -90,7 +90,7 @@ AppWindow::AppWindow (const juce::String& title, juce::PropertySet* settingsToUs
 
     createContent();
     if (firstStart)
-        loadSound (factoryLibrary.firstStartPresetFile()); // so the first key pressed already sounds
+        loadFirstSound (factoryLibrary.firstStartPresetFile()); // so the first key pressed already sounds
 
     setBounds (savedWindowBounds());
     setResizable (false, false);
@@ -248,6 +248,17 @@ void AppWindow::stepSound (int delta)
             index = i;
     const int next = index < 0 ? (delta > 0 ? 0 : count - 1) : (index + delta + count) % count;
     loadSound (presets[static_cast<size_t> (next)].file);
+}
+
+void AppWindow::loadFirstSound (const juce::File& presetFile)
+{
+    // Before the window shows, and in place: the first key pressed already sounds.
+    auto* processor = dynamic_cast<TesselAudioProcessor*> (pluginHolder->processor.get());
+    if (presetFile == juce::File() || processor == nullptr || ! processor->loadPresetFile (presetFile))
+        return;
+    if (auto* editor = vorzelEditor (content.get()))
+        editor->showLoadedPreset (presetFile);
+    currentSound = presetFile;
 }
 
 void AppWindow::loadSound (const juce::File& presetFile)

@@ -36,6 +36,7 @@ private:
     void showSoundsMenu();
     void stepSound (int delta);
     void loadSound (const juce::File& presetFile);
+    void loadFirstSound (const juce::File& presetFile);
     void setKeyboardVisible (bool visible);
     juce::Rectangle<int> savedWindowBounds() const;
 

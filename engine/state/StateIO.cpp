@@ -2,6 +2,7 @@
 #include "engine/state/SafeXml.h"
 #include "engine/TesselAudioProcessor.h"
 #include "engine/platform/UserFolders.h"
+#include "engine/wavetable/WavetableFile.h"
 
 #include <cmath>
 
@@ -50,14 +51,17 @@ bool replaceFileSafely (const juce::File& target, const juce::String& text)
     return temp.overwriteTargetFileWithTemporary();
 }
 
-void reloadSlot (TesselAudioProcessor& processor, const juce::String& path, int cycleSize, int slot)
+/** The table a state names for a slot, decoded: nothing when the state names no file, or one that is missing or
+    cannot be loaded (the slot then keeps what it has). */
+std::optional<WavetableTable> decodeNamedTable (const juce::String& path, int cycleSize)
 {
     if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
-        return;
+        return std::nullopt;
 
     const juce::File file (path);
-    if (file.existsAsFile())
-        processor.loadWavetable (file, cycleSize, slot);
+    if (! file.existsAsFile())
+        return std::nullopt;
+    return decodeWavetableFile (file, cycleSize);
 }
 } // namespace
 
@@ -90,18 +94,12 @@ std::unique_ptr<juce::XmlElement> TesselAudioProcessor::createStateXml (juce::Au
 
 void TesselAudioProcessor::gatherState (juce::String& pathA, int& cycleA, juce::String& pathB, int& cycleB) const
 {
-    {
-        const auto& s = wavetableSlots[0];
-        const juce::ScopedLock sl (s.lock);
-        pathA = s.filePath;
-        cycleA = s.cycleSize.load();
-    }
-    {
-        const auto& s = wavetableSlots[1];
-        const juce::ScopedLock sl (s.lock);
-        pathB = s.filePath;
-        cycleB = s.cycleSize.load();
-    }
+    const auto a = wavetableSlots.table (0);
+    const auto b = wavetableSlots.table (1);
+    pathA = a != nullptr ? a->filePath : juce::String();
+    cycleA = a != nullptr ? a->cycleSize : 0;
+    pathB = b != nullptr ? b->filePath : juce::String();
+    cycleB = b != nullptr ? b->cycleSize : 0;
 }
 
 void TesselAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -120,28 +118,67 @@ void TesselAudioProcessor::setStateInformation (const void* data, int sizeInByte
         restoreStateFromXml (*xml); // host state is accepted whatever its root tag
 }
 
-bool TesselAudioProcessor::restoreStateFromXml (const juce::XmlElement& root)
+struct TesselAudioProcessor::PreparedState
 {
-    juce::ValueTree newParameters;
+    juce::ValueTree parameters; // invalid when the state has none
+    int activeSlot = 0;
+    struct Table
+    {
+        std::optional<WavetableTable> decoded;
+        juce::File file;
+        std::uint64_t ticket = 0; // 0: a load taking effect now, superseding any still decoding
+    };
+    std::array<Table, 2> tables;
+};
+
+std::optional<TesselAudioProcessor::PreparedState> TesselAudioProcessor::prepareState (const juce::XmlElement& root)
+{
+    PreparedState state;
     if (const auto* first = root.getFirstChildElement())
-        newParameters = juce::ValueTree::fromXml (*first);
+        state.parameters = juce::ValueTree::fromXml (*first);
 
-    if (newParameters.isValid() && ! parameterValuesAreFinite (newParameters))
-        return false; // a value that is no number would reach the sound: refuse the whole state
+    if (state.parameters.isValid() && ! parameterValuesAreFinite (state.parameters))
+        return std::nullopt; // a value that is no number would reach the sound: refuse the whole state
 
-    if (newParameters.isValid())
-        apvts.replaceState (newParameters);
+    state.activeSlot = root.getIntAttribute ("activeSlot", 0);
+
+    const char* const pathAttributes[] = { "pathA", "pathB" };
+    const char* const cycleAttributes[] = { "cycleSizeA", "cycleSizeB" };
+    for (size_t slot = 0; slot < 2; ++slot)
+    {
+        const auto path = root.getStringAttribute (pathAttributes[slot]);
+        auto& table = state.tables[slot];
+        table.decoded = decodeNamedTable (path, root.getIntAttribute (cycleAttributes[slot], defaultCycleSize));
+        if (table.decoded.has_value())
+            table.file = juce::File (path);
+    }
+    return state;
+}
+
+void TesselAudioProcessor::applyState (PreparedState&& state)
+{
+    if (state.parameters.isValid())
+        apvts.replaceState (state.parameters);
 
     syncEvolutionPoints();
-    activeSlot.store (root.getIntAttribute ("activeSlot", 0));
+    activeSlot.store (state.activeSlot);
 
-    const auto pathA = root.getStringAttribute ("pathA");
-    const int cycleSizeA = root.getIntAttribute ("cycleSizeA", defaultCycleSize);
-    const auto pathB = root.getStringAttribute ("pathB");
-    const int cycleSizeB = root.getIntAttribute ("cycleSizeB", defaultCycleSize);
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        auto& table = state.tables[static_cast<size_t> (slot)];
+        if (! table.decoded.has_value())
+            continue;
+        const auto ticket = table.ticket != 0 ? table.ticket : wavetableSlots.requestLoad (slot);
+        publishTable (slot, ticket, std::move (*table.decoded), table.file);
+    }
+}
 
-    reloadSlot (*this, pathA, cycleSizeA, 0);
-    reloadSlot (*this, pathB, cycleSizeB, 1);
+bool TesselAudioProcessor::restoreStateFromXml (const juce::XmlElement& root)
+{
+    auto state = prepareState (root);
+    if (! state.has_value())
+        return false;
+    applyState (std::move (*state));
     return true;
 }
 
@@ -157,25 +194,62 @@ bool TesselAudioProcessor::savePresetFile (const juce::File& file)
     return replaceFileSafely (file, xml->toString());
 }
 
-bool TesselAudioProcessor::loadPresetFile (const juce::File& file)
+std::optional<TesselAudioProcessor::PreparedState> TesselAudioProcessor::preparePresetFile (const juce::File& file)
 {
     // Only a regular file is read: a FIFO named like a preset would block the caller.
     const auto bytes = readRegularFile (file, maxPresetFileBytes);
     if (! bytes.has_value())
-        return false;
+        return std::nullopt;
 
     // Text in UTF-8 (a byte-order mark is skipped) or, from some editors, UTF-16 with its mark.
     const auto* raw = static_cast<const unsigned char*> (bytes->getData());
     const auto size = static_cast<int> (bytes->getSize());
     const bool utf16 = size >= 2 && ((raw[0] == 0xFF && raw[1] == 0xFE) || (raw[0] == 0xFE && raw[1] == 0xFF));
     if (! utf16 && ! juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (raw), size))
-        return false;
+        return std::nullopt;
 
     const auto xml = parseUntrustedXml (juce::String::createStringFromData (raw, size));
     if (xml == nullptr || xml->getTagName() != stateTag)
-        return false;
+        return std::nullopt;
 
-    return restoreStateFromXml (*xml);
+    return prepareState (*xml);
+}
+
+bool TesselAudioProcessor::loadPresetFile (const juce::File& file)
+{
+    auto state = preparePresetFile (file);
+    if (! state.has_value())
+        return false;
+    applyState (std::move (*state));
+    return true;
+}
+
+void TesselAudioProcessor::loadPresetFileInBackground (const juce::File& file, std::function<void (bool)> onDone)
+{
+    const std::uint64_t tickets[] = { wavetableSlots.requestLoad (0), wavetableSlots.requestLoad (1) };
+    ++loadsInProgress;
+    wavetableSlots.runInBackground (
+        [weakThis = juce::WeakReference<TesselAudioProcessor> (this), file, ticketA = tickets[0], ticketB = tickets[1],
+         onDone = std::move (onDone)]
+        {
+            auto state = std::make_shared<std::optional<PreparedState>> (preparePresetFile (file));
+            juce::MessageManager::callAsync (
+                [weakThis, state, ticketA, ticketB, onDone]
+                {
+                    auto* self = weakThis.get();
+                    if (self != nullptr)
+                        --self->loadsInProgress;
+                    if (self == nullptr || ! state->has_value())
+                    {
+                        onDone (false);
+                        return;
+                    }
+                    (*state)->tables[0].ticket = ticketA;
+                    (*state)->tables[1].ticket = ticketB;
+                    self->applyState (std::move (**state));
+                    onDone (true);
+                });
+        });
 }
 
 juce::File TesselAudioProcessor::getPresetFolder()

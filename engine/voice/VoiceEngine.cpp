@@ -96,25 +96,19 @@ void VoiceEngine::renderBlock (const VoiceEngineContext& context, const EnginePa
         curveB[static_cast<size_t> (k)] = context.curveB[static_cast<size_t> (k)].load (std::memory_order_relaxed);
     }
 
-    // Each slot's lock is taken once for the whole block (slot A first; no other thread ever holds both), so a
-    // load swapping in a new table waits at most one block.
-    const auto& a = context.slots[0];
-    const auto& b = context.slots[1];
-    const juce::ScopedLock lockA (a.lock);
-    const juce::ScopedLock lockB (b.lock);
-    const auto viewOf = [this] (const WavetableSlot& slot)
+    const auto viewOf = [this] (const WavetableTable* table)
     {
         SlotView view;
-        view.slot = &slot;
-        view.loaded = slot.loaded.load (std::memory_order_relaxed);
-        view.numFrames = slot.numFrames.load (std::memory_order_relaxed);
+        view.table = table;
+        view.loaded = table != nullptr;
+        view.numFrames = table != nullptr ? table->numFrames : 0;
         view.lastFrame = static_cast<float> (view.numFrames > 0 ? view.numFrames - 1 : 0);
-        view.cycleSize = slot.cycleSize.load (std::memory_order_relaxed);
+        view.cycleSize = table != nullptr ? table->cycleSize : 0;
         view.gritSteps = gritSteps (view.cycleSize, settings.gritFactor);
         return view;
     };
-    slotA = viewOf (a);
-    slotB = viewOf (b);
+    slotA = viewOf (context.tableA);
+    slotB = viewOf (context.tableB);
 
     prepareVoiceBlocks();
     renderSamples (left, right, n);

@@ -8,7 +8,7 @@
 #include "engine/voice/BlockSettings.h"
 #include "engine/voice/EngineParameters.h"
 #include "engine/voice/Voice.h"
-#include "engine/wavetable/WavetableSlot.h"
+#include "engine/wavetable/WavetableTable.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -20,10 +20,12 @@ namespace vorzel
 
 using AtomicCurve = std::array<std::atomic<float>, numCurvePoints>;
 
-/** What the voice engine reads but does not own: the two wavetable slots and the two evolution curves. */
+/** What the voice engine reads but does not own: the two slots' tables for this block (nullptr for an empty slot)
+    and the two evolution curves. */
 struct VoiceEngineContext
 {
-    const std::array<WavetableSlot, 2>& slots;
+    const WavetableTable* tableA;
+    const WavetableTable* tableB;
     const AtomicCurve& curveA;
     const AtomicCurve& curveB;
 };
@@ -51,7 +53,7 @@ public:
     //==============================================================================
     /** Renders n samples of the voice bus (the 16 voices summed, noise, soft clip, and the global filter when
         per-voice filtering is off) into left and right, replacing their content. Advances the block-rate LFOs
-        and sets the global filter's cutoff first. Each slot's lock is held for the whole block. */
+        and sets the global filter's cutoff first. The tables stay in place for the whole block. */
     void renderBlock (const VoiceEngineContext& context, const EngineParameters& params, float* left, float* right, int n);
 
     //==============================================================================
@@ -64,10 +66,10 @@ public:
     const LowpassCascade& getGlobalFilter() const noexcept { return globalFilter; }
 
 private:
-    /** A slot as the voices see it during one block, read under the slot's lock. */
+    /** A slot as the voices see it during one block. */
     struct SlotView
     {
-        const WavetableSlot* slot = nullptr;
+        const WavetableTable* table = nullptr;
         bool loaded = false;
         int numFrames = 0;
         float lastFrame = 0.0f; // numFrames - 1 (0 for an empty table): frame positions 0..1 scale to it

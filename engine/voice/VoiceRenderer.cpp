@@ -19,14 +19,14 @@ VORZEL_ALWAYS_INLINE StereoSample VoiceEngine::readOscillator (const SlotView& v
         return {};
 
     const float fi = view.lastFrame * framePos;
-    const auto frames = framePairAt (*view.slot, fi);
-    const float first = context.crush.crush (readFramePair (*view.slot, frames, firstPhase, settings.interpolate));
+    const auto frames = framePairAt (*view.table, fi);
+    const float first = context.crush.crush (readFramePair (*view.table, frames, firstPhase, settings.interpolate));
     // Without a stereo phase offset both reads are the same read x, and the pair is worked out without arithmetic
     // on x: its mid (x + x) / 2 is x (a table sample is within [-1, 1], so nothing overflows) and its side
     // (x - x) / 2 * width is +0 * width, worked out once per block.
     if (secondPhase == firstPhase)
         return { first + settings.sameReadSide, first - settings.sameReadSide };
-    const float second = context.crush.crush (readFramePair (*view.slot, frames, secondPhase, settings.interpolate));
+    const float second = context.crush.crush (readFramePair (*view.table, frames, secondPhase, settings.interpolate));
     return stereoPair (first, second, settings.stereoWidth);
 }
 

@@ -43,7 +43,7 @@ int uncompressedBytesPerFrame (const juce::AudioFormatReader& reader)
 }
 } // namespace
 
-std::optional<DecodedWavetable> decodeWavetableFile (const juce::File& file, int requestedCycleSize)
+std::optional<WavetableTable> decodeWavetableFile (const juce::File& file, int requestedCycleSize)
 {
     // Only a regular file is read (a FIFO would block the caller), and only one of sane size.
     auto bytes = readRegularFile (file, maxWavetableFileBytes);
@@ -76,7 +76,7 @@ std::optional<DecodedWavetable> decodeWavetableFile (const juce::File& file, int
         samples.clear();
         reader->read (&samples, 0, n, 0, true, true);
         auto table = cutIntoFrames (samples.getReadPointer (0), n, requestedCycleSize);
-        if (table.frames.empty())
+        if (table.numFrames < 1)
             return std::nullopt;
         return table;
     }

@@ -1,49 +1,51 @@
 #include "engine/wavetable/WavetableSlot.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace vorzel
 {
 
-float quantiseSample (float x) noexcept
+std::shared_ptr<const WavetableTable> WavetableSlot::table() const
 {
-    if (std::isnan (x))
-        return 0.0f;
-
-    const float q = std::round (x * 32767.0f) / 32767.0f;
-    return std::clamp (q, -1.0f, 1.0f);
+    const SlotLock::ScopedLockType sl (lock);
+    return current;
 }
 
-DecodedWavetable cutIntoFrames (const float* samples, int numSamples, int requestedCycleSize)
+bool WavetableSlot::publish (std::shared_ptr<const WavetableTable> newTable, std::uint64_t ticket, const AudioReadEpoch& epoch)
 {
-    DecodedWavetable table;
-    if (numSamples < minCycleSize)
-        return table; // not even one frame of the shortest size
-
-    // Raised to the shortest frame, cut to the file's length: never below minCycleSize, so the size a state saves
-    // is one this same clamp gives back unchanged.
-    const int cycle = std::clamp (requestedCycleSize, minCycleSize, numSamples);
-    const int count = numSamples / cycle;
-    table.cycleSize = cycle;
-    table.frames.assign (static_cast<size_t> (count), std::vector<float> (static_cast<size_t> (cycle), 0.0f));
-
-    for (int i = 0; i < count; ++i)
-    {
-        auto& frame = table.frames[static_cast<size_t> (i)];
-        const float* src = samples + static_cast<size_t> (i) * static_cast<size_t> (cycle);
-        for (int j = 0; j < cycle; ++j)
-            frame[static_cast<size_t> (j)] = quantiseSample (src[j]);
-    }
-
-    return table; // the samples after the last whole frame are dropped
+    std::vector<Retired> done; // freed after the lock is released
+    const SlotLock::ScopedLockType sl (lock);
+    if (latestRequest.load() != ticket)
+        return false; // a later load of this slot is on its way
+    auto old = std::exchange (current, std::move (newTable));
+    published.store (current.get(), std::memory_order_seq_cst);
+    // Stamped after the new table is visible: a block that starts from now on reads the new one.
+    if (old != nullptr)
+        retired.push_back ({ std::move (old), epoch.stamp() });
+    done = takeReleasable (epoch);
+    return true;
 }
 
-float readSample (const WavetableSlot& slot, float fi, double p, bool interpolate) noexcept
+void WavetableSlot::releaseRetired (const AudioReadEpoch& epoch)
 {
-    if (slot.frames.empty())
-        return 0.0f;
-    return readFramePair (slot, framePairAt (slot, fi), p, interpolate);
+    std::vector<Retired> done; // freed after the lock is released
+    const SlotLock::ScopedLockType sl (lock);
+    done = takeReleasable (epoch);
+}
+
+size_t WavetableSlot::retiredCount() const
+{
+    const SlotLock::ScopedLockType sl (lock);
+    return retired.size();
+}
+
+std::vector<WavetableSlot::Retired> WavetableSlot::takeReleasable (const AudioReadEpoch& epoch)
+{
+    const auto firstKept =
+        std::stable_partition (retired.begin(), retired.end(), [&epoch] (const Retired& r) { return epoch.hasPassed (r.stamp); });
+    std::vector<Retired> releasable (std::make_move_iterator (retired.begin()), std::make_move_iterator (firstKept));
+    retired.erase (retired.begin(), firstKept);
+    return releasable;
 }
 
 } // namespace vorzel

@@ -1,112 +1,64 @@
 #pragma once
 
-#include "engine/dsp/AlwaysInline.h"
-
-#include <algorithm>
-
-#include <juce_core/juce_core.h>
+#include "engine/wavetable/AudioReadEpoch.h"
+#include "engine/wavetable/SlotLock.h"
+#include "engine/wavetable/WavetableTable.h"
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
 namespace vorzel
 {
 
-/** The cycle size a state or preset asks for when it names none. */
-constexpr int defaultCycleSize = 2048;
-
-/** The shortest frame the loader cuts: smaller requests are raised to it, and a file shorter than it gives no
-    table (one frame of the whole file would be saved with a cycle size that a restore raises past the file). */
-constexpr int minCycleSize = 16;
-
-/** One oscillator's wavetable: a channel of an audio file cut into frames of cycleSize samples.
-    `lock` guards every field; loaded, numFrames and cycleSize are also atomics so the renderer
-    may take a first look at them without the lock. */
-struct WavetableSlot
+/** One oscillator's wavetable slot. The table it holds is immutable and published through an atomic pointer:
+    the audio thread picks it up once per block and never takes a lock, never frees memory. A replaced table is
+    kept on a retire list until the audio thread can no longer be reading it, and freed by the next thread that
+    publishes or tidies up (never the audio thread). `lock` orders the other threads among themselves (loads,
+    state writers, the editor's readers); they see the old table or the new one, never a mixture. */
+class WavetableSlot
 {
-    std::vector<std::vector<float>> frames;
-    std::atomic<int> numFrames { 0 };
-    std::atomic<int> cycleSize { 0 };
-    std::atomic<bool> loaded { false };
-    juce::String fileName;
-    juce::String filePath;
-    juce::CriticalSection lock;
-};
+public:
+    WavetableSlot() = default;
+    WavetableSlot (const WavetableSlot&) = delete;
+    WavetableSlot& operator= (const WavetableSlot&) = delete;
 
-/** A finished table, built without any lock and then moved into a slot. */
-struct DecodedWavetable
-{
-    std::vector<std::vector<float>> frames;
-    int cycleSize = 0;
-};
+    /** Audio thread: the table to play in this block (nullptr while the slot is empty). Call between the
+        epoch's enter() and leave(); the table stays valid until leave(). */
+    const WavetableTable* tableForAudio() const noexcept { return published.load (std::memory_order_seq_cst); }
 
-/** Rounds a sample to a multiple of 1/32767 and clamps it to [-1, 1]; NaN becomes 0. */
-float quantiseSample (float x) noexcept;
+    /** Other threads: the current table, held for as long as the caller keeps the pointer. */
+    std::shared_ptr<const WavetableTable> table() const;
 
-/** Cuts numSamples of one channel into frames of the requested size, raised to minCycleSize and cut to the file's
-    length. Empty result when not even one frame of minCycleSize fits, so every table it gives restores to itself:
-    asked again for its own cycle size, it cuts the same frames. */
-DecodedWavetable cutIntoFrames (const float* samples, int numSamples, int requestedCycleSize);
+    /** Other threads: a ticket for a load into this slot; a later ticket supersedes an earlier one. */
+    std::uint64_t requestLoad() noexcept { return latestRequest.fetch_add (1) + 1; }
 
-/** The two neighbouring frames that a fractional frame position fi crossfades, and the crossfade amount:
-    fi truncated toward zero and clamped to the table (a negative position pairs frames 0 and 1). */
-struct FramePair
-{
-    const float* frame0;
-    const float* frame1;
-    float t;
-};
+    /** Other threads: puts a finished table in place unless a later load was requested meanwhile (then it is
+        dropped and false returned); the old table is retired, not freed while the audio thread may read it. */
+    bool publish (std::shared_ptr<const WavetableTable> newTable, std::uint64_t ticket, const AudioReadEpoch& epoch);
 
-/** The frame pair at fi. The slot must hold frames; the caller holds the slot's lock. */
-VORZEL_ALWAYS_INLINE FramePair framePairAt (const WavetableSlot& slot, float fi) noexcept
-{
-    const int last = slot.numFrames.load (std::memory_order_relaxed) - 1;
-    int f0 = static_cast<int> (fi);
-    int f1;
-    if (f0 < 0)
+    /** Other threads: frees the retired tables the audio thread can no longer be reading. */
+    void releaseRetired (const AudioReadEpoch& epoch);
+
+    /** Tables retired but not yet freed (for tests and the benchmark). */
+    size_t retiredCount() const;
+
+    mutable SlotLock lock;
+
+private:
+    struct Retired
     {
-        f0 = 0;
-        f1 = std::min (1, last);
-    }
-    else
-    {
-        f0 = std::min (f0, last);
-        f1 = std::min (f0 + 1, last);
-    }
-    return { slot.frames[static_cast<size_t> (f0)].data(), slot.frames[static_cast<size_t> (f1)].data(),
-             fi - static_cast<float> (f0) };
-}
+        std::shared_ptr<const WavetableTable> table;
+        std::uint64_t stamp = 0;
+    };
 
-/** One sample of a frame pair at cycle phase p (0 <= p < 1): linear between the cycle's samples (the cycle
-    wraps to its first sample) or truncated, then crossfaded between the two frames. */
-VORZEL_ALWAYS_INLINE float readFramePair (const WavetableSlot& slot, const FramePair& frames, double p, bool interpolate) noexcept
-{
-    const int n = slot.cycleSize.load (std::memory_order_relaxed);
-    const double x = n * p;
-    const float* frame0 = frames.frame0;
-    const float* frame1 = frames.frame1;
-    const float t = frames.t;
+    /** Moves the retired tables the audio thread is done with out of the list; the caller holds the lock. */
+    std::vector<Retired> takeReleasable (const AudioReadEpoch& epoch);
 
-    if (interpolate)
-    {
-        const float xs = static_cast<float> (x);
-        const int k = static_cast<int> (xs);
-        // k mod n, taken without a division in the usual case 0 <= k <= n
-        const int s0 = (k >= 0 && k < n) ? k : (k == n ? 0 : ((k % n) + n) % n);
-        const int s1 = s0 + 1 == n ? 0 : s0 + 1; // the cycle wraps to its first sample
-        const float u = xs - static_cast<float> (k);
-        const float y0 = frame0[s0] + (frame0[s1] - frame0[s0]) * u;
-        const float y1 = frame1[s0] + (frame1[s1] - frame1[s0]) * u;
-        return y0 + (y1 - y0) * t;
-    }
-
-    const int whole = static_cast<int> (x);
-    const int s = (whole >= 0 && whole < n) ? whole : std::clamp (whole % n, 0, n - 1);
-    return frame0[s] + (frame1[s] - frame0[s]) * t;
-}
-
-/** One wavetable sample at fractional frame position fi and cycle phase p (0 <= p < 1); 0 for an empty slot.
-    The caller holds the slot's lock. */
-float readSample (const WavetableSlot& slot, float fi, double p, bool interpolate) noexcept;
+    std::atomic<const WavetableTable*> published { nullptr };
+    std::atomic<std::uint64_t> latestRequest { 0 };
+    std::shared_ptr<const WavetableTable> current; // guarded by lock; owns what `published` points to
+    std::vector<Retired> retired;                  // guarded by lock
+};
 
 } // namespace vorzel

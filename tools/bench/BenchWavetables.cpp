@@ -13,13 +13,13 @@ namespace
 constexpr double twoPi = 6.283185307179586;
 
 /** Fills frame after frame with shape (frame index, phase 0..1). */
-juce::AudioBuffer<float> makeTable (const std::function<double (int, double)>& shape)
+juce::AudioBuffer<float> makeTable (const std::function<double (int, double)>& shape, int frames = benchFrames,
+                                    int cycleSize = benchCycleSize)
 {
-    juce::AudioBuffer<float> table (1, benchFrames * benchCycleSize);
-    for (int f = 0; f < benchFrames; ++f)
-        for (int i = 0; i < benchCycleSize; ++i)
-            table.setSample (0, f * benchCycleSize + i,
-                             static_cast<float> (0.8 * shape (f, static_cast<double> (i) / benchCycleSize)));
+    juce::AudioBuffer<float> table (1, frames * cycleSize);
+    for (int f = 0; f < frames; ++f)
+        for (int i = 0; i < cycleSize; ++i)
+            table.setSample (0, f * cycleSize + i, static_cast<float> (0.8 * shape (f, static_cast<double> (i) / cycleSize)));
     return table;
 }
 
@@ -61,6 +61,15 @@ std::array<juce::File, 2> writeBenchWavetables (const juce::File& folder)
     if (! writeTable (files[0], makeTable (sineToSaw)) || ! writeTable (files[1], makeTable (pulseSweep)))
         return {};
     return files;
+}
+
+juce::File writeLargeWavetable (const juce::File& folder, int frames, int cycleSize)
+{
+    const auto file = folder.getChildFile ("bench-large-" + juce::String (frames) + "x" + juce::String (cycleSize) + ".wav");
+    // A pulse whose width moves from frame to frame: cheap to make at any size, different in every frame.
+    const auto pulse = [frames] (int frame, double phase)
+    { return phase < 0.05 + 0.9 * frame / juce::jmax (1, frames - 1) ? 1.0 : -1.0; };
+    return writeTable (file, makeTable (pulse, frames, cycleSize)) ? file : juce::File();
 }
 
 } // namespace vorzel::bench

@@ -15,4 +15,8 @@ constexpr int benchFrames = 64;
     or empty files when writing failed. */
 std::array<juce::File, 2> writeBenchWavetables (const juce::File& folder);
 
+/** Writes a table of frames x cycleSize samples (a pulse of moving width) as a 16-bit WAV file into the folder;
+    an empty file when writing failed. */
+juce::File writeLargeWavetable (const juce::File& folder, int frames, int cycleSize);
+
 } // namespace vorzel::bench

@@ -1,6 +1,7 @@
 // vorzel-bench: how fast the engine renders, as realtime factor and CPU time per voice-sample.
 #include "tools/bench/BenchRunner.h"
 #include "tools/bench/BenchWavetables.h"
+#include "tools/bench/ContentionBench.h"
 #include "tools/common/StrictNumbers.h"
 
 #include <juce_events/juce_events.h>
@@ -13,6 +14,7 @@ namespace
 using namespace vorzel::bench;
 
 constexpr const char* usage = "Usage: vorzel-bench [--seconds S] [--repeats R] [--only VOICES-PATCH] [--set ID=VALUE]...\n"
+                              "       vorzel-bench --contention [--seconds S] [--table FRAMESxCYCLE]\n"
                               "\n"
                               "Renders held notes through the engine at 48000 Hz in blocks of 512 and prints, per\n"
                               "scenario (1 and 16 voices, default and heavy patch), the realtime factor (seconds of\n"
@@ -22,10 +24,21 @@ constexpr const char* usage = "Usage: vorzel-bench [--seconds S] [--repeats R] [
                               "  --repeats R   runs per scenario; the median is shown (default 3)\n"
                               "  --only V-P    one scenario, e.g. 16-heavy or 1-default (for profiling)\n"
                               "  --set ID=V    also set parameter ID to V in every scenario, e.g. jumpProb=0 (what a\n"
-                              "                setting costs); the ID is checked when the first scenario runs\n";
+                              "                setting costs); the ID is checked when the first scenario runs\n"
+                              "\n"
+                              "--contention renders 16 voices of the heavy patch in blocks of 64 while another thread,\n"
+                              "one condition at a time, does nothing (steady), loads a large table into both slots in a\n"
+                              "loop (load), saves and restores the state in a loop (state) or reads the tables as the\n"
+                              "displays do at 60 Hz (display). Per condition: blocks, median, 99.9th percentile and\n"
+                              "largest block time in microseconds, and the blocks in which the audio thread had to wait\n"
+                              "for another thread. Then how long one LOAD holds the message thread.\n"
+                              "  --seconds S   seconds of audio per condition (default 5)\n"
+                              "  --table FxC   the large table's frames and cycle size (default 256x2048)\n";
 
 struct BenchOptions
 {
+    bool contention = false;
+    int tableFrames = 256, tableCycle = 2048; // the large table of --contention
     double seconds = 20.0;
     int repeats = 3;
     juce::String only;                                            // "16-heavy": one scenario; empty: all
@@ -38,7 +51,23 @@ bool parseOptions (int argc, char** argv, BenchOptions& options)
     {
         const juce::String argument (argv[i]);
         const juce::String value = i + 1 < argc ? juce::String (argv[i + 1]) : juce::String();
-        if (argument == "--seconds")
+        if (argument == "--contention")
+        {
+            options.contention = true;
+            if (options.seconds == 20.0)
+                options.seconds = 5.0;
+        }
+        else if (argument == "--table")
+        {
+            const auto frames = vorzel::tools::parseWholeNumber (value.upToFirstOccurrenceOf ("x", false, false));
+            const auto cycle = vorzel::tools::parseWholeNumber (value.fromFirstOccurrenceOf ("x", false, false));
+            if (! frames.has_value() || ! cycle.has_value() || *frames < 1 || *cycle < 16 || *frames * *cycle > (1 << 24))
+                return false;
+            options.tableFrames = static_cast<int> (*frames);
+            options.tableCycle = static_cast<int> (*cycle);
+            ++i;
+        }
+        else if (argument == "--seconds")
         {
             const auto seconds = vorzel::tools::parseFiniteNumber (value);
             if (! seconds.has_value() || *seconds < 0.01 || *seconds > 3600.0)
@@ -82,6 +111,41 @@ bool parseOptions (int argc, char** argv, BenchOptions& options)
     return true;
 }
 
+int runContentionBench (const BenchOptions& options, const juce::File& folder)
+{
+    const auto table = writeLargeWavetable (folder, options.tableFrames, options.tableCycle);
+    if (table == juce::File())
+    {
+        std::fprintf (stderr, "vorzel-bench: error: cannot write the large table to %s\n", folder.getFullPathName().toRawUTF8());
+        return 1;
+    }
+
+    const ContentionSettings settings { 48000.0, 64, options.seconds };
+    std::printf ("vorzel-bench --contention: 16 voices, heavy patch, %.0f Hz, block %d (%.0f us), %g s per condition, "
+                 "large table %d frames x %d samples\n",
+                 settings.sampleRate, settings.blockSize, 1.0e6 * settings.blockSize / settings.sampleRate,
+                 settings.secondsPerCondition, options.tableFrames, options.tableCycle);
+    std::printf ("%-10s %7s %10s %10s %10s %6s\n", "condition", "blocks", "median_us", "p99.9_us", "max_us", "waits");
+    std::fflush (stdout);
+
+    juce::String error;
+    const auto rows = runContention (table, options.tableCycle, settings, error);
+    if (error.isNotEmpty())
+    {
+        std::fprintf (stderr, "vorzel-bench: error: %s\n", error.toRawUTF8());
+        return 1;
+    }
+    for (const auto& row : rows)
+        std::printf ("%-10s %7d %10.1f %10.1f %10.1f %6d\n", row.condition.toRawUTF8(), row.blocks, row.medianMicroseconds,
+                     row.p999Microseconds, row.maxMicroseconds, row.waits);
+
+    const auto blocking = measureLoadBlocking (table, options.tableCycle);
+    table.deleteFile(); // the largest tables take tens of megabytes
+    std::printf ("message thread held per LOAD: %.2f ms decoding in place, %.3f ms with the decode in the background\n",
+                 blocking.inPlaceMilliseconds, blocking.backgroundMilliseconds);
+    return 0;
+}
+
 /** The run with the median CPU time. */
 Measurement median (std::vector<Measurement> runs)
 {
@@ -108,6 +172,8 @@ int main (int argc, char** argv)
 
     const juce::TemporaryFile folder;
     folder.getFile().createDirectory();
+    if (options.contention)
+        return runContentionBench (options, folder.getFile());
     const auto wavetables = writeBenchWavetables (folder.getFile());
     if (wavetables[0] == juce::File())
     {
