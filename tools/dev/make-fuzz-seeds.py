@@ -198,5 +198,25 @@ put(folder, "negative-count", b"-1.AAAA")
 put(folder, "count-beyond-digits", b"12.AAAA")
 put(folder, "not-a-state", juce_base64(b"these bytes are no state"))
 
+# ---- the editor's settings file (VorzelEditor.settings): the framework's XML properties format
+folder = target("fuzz_editor_settings")
+
+
+def settings_text(*values, declaration=True):
+    rows = "".join(f'  <VALUE name="{name}" val="{value}"/>\n' for name, value in values)
+    head = '<?xml version="1.0" encoding="UTF-8"?>\n\n' if declaration else ""
+    return (head + f"<PROPERTIES>\n{rows}</PROPERTIES>\n").encode()
+
+
+put(folder, "zoom-125", settings_text(("zoomPercent", 125)))
+put(folder, "zoom-75-single-line", settings_text(("zoomPercent", 75), declaration=False).replace(b"\n", b""))
+put(folder, "zoom-not-a-choice", settings_text(("zoomPercent", 130)))
+put(folder, "other-values", settings_text(("windowX", 40), ("zoomPercent", 200), ("name", "a &amp; &#233;")))
+put(folder, "empty", b"<PROPERTIES/>")
+put(folder, "utf16", b"\xff\xfe" + settings_text(("zoomPercent", 150)).decode().encode("utf-16-le"))
+put(folder, "nested", b"<PROPERTIES>" + b"<VALUE>" * 40)
+put(folder, "comment", b'<PROPERTIES><!-- x --><VALUE name="zoomPercent" val="150"/></PROPERTIES>')
+put(folder, "other-root", b'<SETTINGS><VALUE name="zoomPercent" val="150"/></SETTINGS>')
+
 shutil.rmtree(work)
 print("seeds written to", os.path.abspath(root))
