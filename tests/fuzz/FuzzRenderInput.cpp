@@ -1,5 +1,6 @@
 // vorzel-render's inputs: its command line and its MIDI file. Options either are refused or lie in range; a
-// MIDI file either is refused or gives a timeline in play order whose events all reach the right blocks.
+// MIDI file either is refused or gives a timeline in play order whose events all reach the right blocks, the
+// same events at the same times as the framework's own reading gives.
 #include "FuzzSupport.h"
 
 #include "tools/render/MidiTimeline.h"
@@ -7,11 +8,42 @@
 #include "tools/render/RenderOptions.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 using namespace vorzel;
 using namespace vorzel::render;
+
+namespace
+{
+/** The timeline as the framework's MidiFile reads, converts and merges a file: the reference the tool's own
+    reading is held to. */
+std::optional<MidiTimeline> frameworkTimeline (const std::uint8_t* data, size_t size, double sampleRate)
+{
+    juce::MemoryInputStream in (data, size, false);
+    juce::MidiFile midi;
+    if (! midi.readFrom (in) || midi.getTimeFormat() == 0)
+        return std::nullopt;
+    midi.convertTimestampTicksToSeconds();
+
+    juce::MidiMessageSequence merged;
+    for (int t = 0; t < midi.getNumTracks(); ++t)
+        merged.addSequence (*midi.getTrack (t), 0.0);
+
+    MidiTimeline timeline;
+    for (const auto* holder : merged)
+    {
+        if (holder->message.isMetaEvent())
+            continue;
+        const auto position = samplePositionOf (holder->message.getTimeStamp(), sampleRate);
+        if (! position.has_value())
+            return std::nullopt;
+        timeline.push_back ({ *position, holder->message });
+    }
+    return timeline;
+}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
@@ -61,9 +93,35 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
         tail = o.tailSeconds;
     }
 
+    const auto* midiBytes = rest + juce::jmin (pos, restLength);
+    const auto midiSize = restLength - juce::jmin (pos, restLength);
     const auto midiFile = env.file ("input.mid");
-    FUZZ_CHECK (midiFile.replaceWithData (rest + juce::jmin (pos, restLength), restLength - juce::jmin (pos, restLength)));
+    FUZZ_CHECK (midiFile.replaceWithData (midiBytes, midiSize));
     const auto result = loadMidiTimeline (midiFile, static_cast<double> (sampleRate));
+
+    // The framework's own reading of the file is the reference for the events and their times (bit for bit). It
+    // is quadratic in places, so only small files are compared; a file beyond a ceiling is the tool's to refuse.
+    if (midiSize <= 65536 && ! result.error.contains (" tracks; ") && ! result.error.contains (" events"))
+    {
+        const auto reference = frameworkTimeline (midiBytes, midiSize, static_cast<double> (sampleRate));
+        FUZZ_CHECK (reference.has_value() == result.timeline.has_value());
+        if (reference.has_value())
+        {
+            FUZZ_CHECK (reference->size() == result.timeline->size());
+            for (size_t i = 0; i < reference->size(); ++i)
+            {
+                const auto& expected = (*reference)[i];
+                const auto& actual = (*result.timeline)[i];
+                FUZZ_CHECK (expected.samplePosition == actual.samplePosition);
+                FUZZ_CHECK (expected.message.getTimeStamp() == actual.message.getTimeStamp()); // finite: both placed it
+                FUZZ_CHECK (expected.message.getRawDataSize() == actual.message.getRawDataSize()
+                            && std::memcmp (expected.message.getRawData(), actual.message.getRawData(),
+                                            static_cast<size_t> (expected.message.getRawDataSize()))
+                                   == 0);
+            }
+        }
+    }
+
     if (! result.timeline.has_value())
     {
         FUZZ_CHECK (result.error.isNotEmpty());
