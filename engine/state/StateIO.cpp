@@ -1,4 +1,3 @@
-#include "engine/platform/RegularFile.h"
 #include "engine/state/SafeXml.h"
 #include "engine/TesselAudioProcessor.h"
 #include "engine/platform/UserFolders.h"
@@ -196,19 +195,8 @@ bool TesselAudioProcessor::savePresetFile (const juce::File& file)
 
 std::optional<TesselAudioProcessor::PreparedState> TesselAudioProcessor::preparePresetFile (const juce::File& file)
 {
-    // Only a regular file is read: a FIFO named like a preset would block the caller.
-    const auto bytes = readRegularFile (file, maxPresetFileBytes);
-    if (! bytes.has_value())
-        return std::nullopt;
-
-    // Text in UTF-8 (a byte-order mark is skipped) or, from some editors, UTF-16 with its mark.
-    const auto* raw = static_cast<const unsigned char*> (bytes->getData());
-    const auto size = static_cast<int> (bytes->getSize());
-    const bool utf16 = size >= 2 && ((raw[0] == 0xFF && raw[1] == 0xFE) || (raw[0] == 0xFE && raw[1] == 0xFF));
-    if (! utf16 && ! juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (raw), size))
-        return std::nullopt;
-
-    const auto xml = parseUntrustedXml (juce::String::createStringFromData (raw, size));
+    // Every check a file from outside gets: a regular file of bounded size, UTF-8 or marked UTF-16, plain XML.
+    const auto xml = readUntrustedXmlFile (file, maxPresetFileBytes);
     if (xml == nullptr || xml->getTagName() != stateTag)
         return std::nullopt;
 
