@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace vorzel;
 
 namespace
@@ -13,6 +15,13 @@ juce::MemoryBlock patternBlock (size_t size)
         block[i] = static_cast<char> ((i * 37 + 11) & 0xff);
     return block;
 }
+
+// The framework's own MemoryBlock comparison hands a null pointer to memcmp for an empty block.
+std::vector<char> bytesOf (const juce::MemoryBlock& block)
+{
+    const auto* data = static_cast<const char*> (block.getData());
+    return data == nullptr ? std::vector<char>{} : std::vector<char> (data, data + block.getSize());
+}
 } // namespace
 
 TEST (Base64StateText, DecodesWhatTheFrameworkEncodes)
@@ -22,7 +31,7 @@ TEST (Base64StateText, DecodesWhatTheFrameworkEncodes)
         const auto block = patternBlock (size);
         const auto decoded = decodeBase64StateText (block.toBase64Encoding());
         ASSERT_TRUE (decoded.has_value()) << size << " bytes: " << block.toBase64Encoding();
-        EXPECT_EQ (*decoded, block) << size << " bytes";
+        EXPECT_EQ (bytesOf (*decoded), bytesOf (block)) << size << " bytes";
     }
 }
 
