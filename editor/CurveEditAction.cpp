@@ -17,9 +17,11 @@ CurvePoints readCurve (const TesselAudioProcessor& processor, bool curveB)
 void writeCurve (TesselAudioProcessor& processor, bool curveB, const CurvePoints& points)
 {
     const auto current = readCurve (processor, curveB);
+    processor.beginEvolutionGesture (curveB);
     for (size_t i = 0; i < points.size(); ++i)
         if (current[i] != points[i])
             processor.setEvolutionPoint (static_cast<int> (i), points[i], curveB);
+    processor.endEvolutionGesture (curveB);
 }
 
 CurveEditAction::CurveEditAction (TesselAudioProcessor& processorToUse, bool curveBToUse, const CurvePoints& pointsBefore,

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -56,6 +57,7 @@ EvoCurveEditor::EvoCurveEditor (TesselAudioProcessor& processorToUse, int curveI
 EvoCurveEditor::~EvoCurveEditor()
 {
     stopTimer();
+    endDragGesture(); // closed in the host even when the editor goes mid-drag
 }
 
 void EvoCurveEditor::timerCallback()
@@ -112,6 +114,9 @@ float EvoCurveEditor::valueForY (float y) const
 void EvoCurveEditor::mouseDown (const juce::MouseEvent& e)
 {
     pointsAtPress = vorzel::readCurve (processor, curveIndex == 1);
+    endDragGesture(); // a press that never saw its release
+    processor.beginEvolutionGesture (curveIndex == 1);
+    dragGestureOpen = true;
     setPointFromMouse (e);
 }
 
@@ -128,8 +133,15 @@ void EvoCurveEditor::mouseUp (const juce::MouseEvent&)
         selectedPoint = dragIndex;
         recordEdit (pointsAtPress, vorzel::readCurve (processor, curveIndex == 1), title);
     }
+    endDragGesture();
     dragIndex = -1;
     repaint();
+}
+
+void EvoCurveEditor::endDragGesture()
+{
+    if (std::exchange (dragGestureOpen, false))
+        processor.endEvolutionGesture (curveIndex == 1);
 }
 
 void EvoCurveEditor::recordEdit (const vorzel::CurvePoints& before, const vorzel::CurvePoints& after, const juce::String& name)
@@ -232,8 +244,10 @@ void EvoCurveEditor::setAllPoints (const std::function<float (int)>& valueForInd
 {
     // Every point is written, so the host hears all 32; the step is recorded only when something changed.
     const auto before = vorzel::readCurve (processor, curveIndex == 1);
+    processor.beginEvolutionGesture (curveIndex == 1);
     for (int i = 0; i < numPoints; ++i)
         processor.setEvolutionPoint (i, valueForIndex (i), curveIndex == 1);
+    processor.endEvolutionGesture (curveIndex == 1);
     recordEdit (before, vorzel::readCurve (processor, curveIndex == 1), name);
 }
 

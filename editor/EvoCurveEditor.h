@@ -52,6 +52,7 @@ public:
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
 private:
+    void endDragGesture();
     void recordEdit (const vorzel::CurvePoints& before, const vorzel::CurvePoints& after, const juce::String& name);
     void timerCallback() override;
     void setPointFromMouse (const juce::MouseEvent& e);
@@ -66,6 +67,7 @@ private:
     const juce::String title;
     juce::UndoManager& undoManager;
     int dragIndex = -1;
+    bool dragGestureOpen = false;
     int selectedPoint = 0;
     vorzel::CurvePoints pointsAtPress {};
     juce::TextButton flatButton { "FLAT" };

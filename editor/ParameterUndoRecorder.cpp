@@ -1,5 +1,7 @@
 #include "editor/ParameterUndoRecorder.h"
 
+#include "engine/Parameters.h"
+
 namespace
 {
 /** One recorded gesture: the parameter's normalised value before and after it. */
@@ -29,19 +31,27 @@ private:
     const float valueBefore;
     const float valueAfter;
 };
+bool isCurvePoint (const juce::AudioProcessorParameter& parameter)
+{
+    const auto* withId = dynamic_cast<const juce::AudioProcessorParameterWithID*> (&parameter);
+    bool curveB = false;
+    return withId != nullptr && vorzel::curvePointIndex (withId->paramID, curveB) >= 0;
+}
 } // namespace
 
 ParameterUndoRecorder::ParameterUndoRecorder (juce::AudioProcessor& processor, juce::UndoManager& undoManagerToUse) :
     parameters (processor.getParameters()), undoManager (undoManagerToUse), gestures (static_cast<size_t> (parameters.size()))
 {
     for (auto* parameter : parameters)
-        parameter->addListener (this);
+        if (! isCurvePoint (*parameter))
+            parameter->addListener (this);
 }
 
 ParameterUndoRecorder::~ParameterUndoRecorder()
 {
     for (auto* parameter : parameters)
-        parameter->removeListener (this);
+        if (! isCurvePoint (*parameter))
+            parameter->removeListener (this);
 }
 
 void ParameterUndoRecorder::apply (int parameterIndex, float normalisedValue)

@@ -6,7 +6,8 @@
 
 /** Turns every gesture the editor makes on a parameter (a knob drag, a wheel notch, a toggle click, STEP) into one
     undoable step: it notes the value when the gesture begins and records the change when the last one ends.
-    Changes without a gesture (host automation, a preset load, the curve points) are not recorded here. */
+    Changes without a gesture (host automation, a preset load) are not recorded here, nor the curve points: their
+    editor records a whole drag or shape as one step of its own. */
 class ParameterUndoRecorder : private juce::AudioProcessorParameter::Listener
 {
 public:

@@ -1,4 +1,5 @@
 #include "engine/TesselAudioProcessor.h"
+#include "engine/dsp/Curve.h"
 
 using namespace vorzel;
 
@@ -6,15 +7,7 @@ TesselAudioProcessor::TesselAudioProcessor() :
     juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
     apvts (*this, nullptr, "Parameters", createParameterLayout())
 {
-    for (auto& p : evoPointsA)
-        p.store (0.0f);
-    for (auto& p : evoPointsB)
-        p.store (0.0f);
-
     chorus.clear();
-
-    // Initial fill of the curve arrays from their point parameters.
-    syncEvolutionPoints();
 
     for (const auto& row : namedParamSpecs())
         params[static_cast<size_t> (row.param)] = apvts.getRawParameterValue (row.id);
@@ -34,6 +27,37 @@ TesselAudioProcessor::~TesselAudioProcessor()
         apvts.removeParameterListener (curvePointId (k, false), this);
         apvts.removeParameterListener (curvePointId (k, true), this);
     }
+}
+
+float TesselAudioProcessor::curveValue (float x, bool curveB) const noexcept
+{
+    const bool stepped = param (curveB ? Param::evoSteppedB : Param::evoStepped) > 0.5f;
+    return curveValueOf (curveB ? evoPointsB : evoPointsA, x, stepped);
+}
+
+void TesselAudioProcessor::setEvolutionPoint (int index, float value, bool curveB)
+{
+    evolutionCurves.setPoint (index, value, curveB);
+}
+
+void TesselAudioProcessor::syncEvolutionPoints()
+{
+    evolutionCurves.syncFromParameters();
+}
+
+void TesselAudioProcessor::beginEvolutionGesture (bool curveB)
+{
+    evolutionCurves.beginGesture (curveB);
+}
+
+void TesselAudioProcessor::endEvolutionGesture (bool curveB)
+{
+    evolutionCurves.endGesture (curveB);
+}
+
+void TesselAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    evolutionCurves.parameterChanged (parameterID, newValue);
 }
 
 bool TesselAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

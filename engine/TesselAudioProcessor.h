@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Parameters.h"
+#include "engine/curves/EvolutionCurves.h"
 #include "engine/dsp/OutputEffects.h"
 #include "engine/dsp/Reverb.h"
 #include "engine/voice/EngineParameters.h"
@@ -73,8 +74,12 @@ public:
     //==============================================================================
     // Evolution curves
     float curveValue (float x, bool curveB) const noexcept;
+    /** Sets a point through its parameter; the curve then holds what the parameter took (snapped to its step). */
     void setEvolutionPoint (int index, float value, bool curveB);
     void syncEvolutionPoints();
+    /** Frames the points set until the matching end as one host gesture per point (a drag, a drawn shape). */
+    void beginEvolutionGesture (bool curveB);
+    void endEvolutionGesture (bool curveB);
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     //==============================================================================
@@ -121,6 +126,7 @@ private:
     /** Publishes a decoded table into a slot and stops the voices; false when a later load superseded it. */
     bool publishTable (int slot, std::uint64_t ticket, vorzel::WavetableTable table, const juce::File& file);
 
+    vorzel::EvolutionCurves evolutionCurves { apvts, evoPointsA, evoPointsB }; // fills both curves from the parameters
     vorzel::WavetableBank wavetableSlots;
     std::atomic<int> loadsInProgress { 0 };
     vorzel::VoiceEngine voiceEngine;

@@ -2,6 +2,10 @@
 #include "EditorTestHelpers.h"
 #include "TestHelpers.h"
 
+#include <algorithm>
+#include <array>
+#include <functional>
+
 using namespace vorzel::test;
 
 namespace
@@ -135,6 +139,101 @@ TEST_P (CurveEditorFixture, PressedPointIsHighlightedUntilRelease)
     ed.mouseUp (mouseAt (ed, x10, 142));
     const auto released = renderComponent (ed).getPixelAt (juce::roundToInt (x10), 142);
     EXPECT_GT (released.getGreen(), 140); // a whitish dot again
+}
+
+namespace
+{
+/** What a host hears of one curve's point parameters: "+k" for a gesture's begin, "k" for a value, "-k" for its end. */
+struct CurveGestureLog : juce::AudioProcessorListener
+{
+    CurveGestureLog (TesselAudioProcessor& p, bool curveB) :
+        firstIndex (p.apvts.getParameter (vorzel::curvePointId (0, curveB))->getParameterIndex())
+    {
+    }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { log (index, ""); }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { log (index, "+"); }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { log (index, "-"); }
+
+    void log (int index, const char* prefix)
+    {
+        if (juce::isPositiveAndBelow (index - firstIndex, 32))
+            events.add (prefix + juce::String (index - firstIndex));
+    }
+
+    /** True when every value of a point arrived inside a gesture of that point, and every gesture ended. */
+    bool everyChangeFramed() const
+    {
+        std::array<int, 32> open {};
+        for (const auto& e : events)
+        {
+            const int k = e.trimCharactersAtStart ("+-").getIntValue();
+            auto& depth = open[static_cast<size_t> (k)];
+            if (e.startsWithChar ('+'))
+                ++depth;
+            else if (e.startsWithChar ('-'))
+            {
+                if (--depth < 0)
+                    return false;
+            }
+            else if (depth == 0)
+                return false;
+        }
+        return std::all_of (open.begin(), open.end(), [] (int depth) { return depth == 0; });
+    }
+
+    const int firstIndex;
+    juce::StringArray events;
+};
+} // namespace
+
+TEST_P (CurveEditorFixture, CurveEditsReachTheHostInsideGestures)
+{
+    auto& ed = curveEditor();
+    CurveGestureLog host (processor, curveB());
+    processor.addListener (&host);
+
+    // A drag over points 16, 20 and back to 16: each touched point begins once, and all end with the release.
+    ed.mouseDown (mouseAt (ed, 156, 142));
+    ed.mouseDrag (mouseAt (ed, 200, 96));
+    ed.mouseDrag (mouseAt (ed, 156, 60));
+    EXPECT_EQ (host.events.joinIntoString (" "), "+16 16 +20 20 16");
+    ed.mouseUp (mouseAt (ed, 156, 60));
+    EXPECT_TRUE (host.everyChangeFramed()) << host.events.joinIntoString (" ");
+    EXPECT_EQ (host.events.joinIntoString (" "), "+16 16 +20 20 16 -16 -20");
+
+    struct Action
+    {
+        const char* name;
+        std::function<void()> run;
+        int pointsChanged;
+    };
+    const Action actions[] = {
+        { "FLAT", [&] { click (ed.getFlatButton()); }, 32 },
+        { "undo", [&] { editor.getUndoManager().undo(); }, 32 },
+        { "a key", [&] { ed.keyPressed (juce::KeyPress (juce::KeyPress::upKey)); }, 1 },
+    };
+    for (const auto& action : actions)
+    {
+        host.events.clear();
+        action.run();
+        EXPECT_TRUE (host.everyChangeFramed()) << action.name << ": " << host.events.joinIntoString (" ");
+        int begins = 0;
+        for (const auto& e : host.events)
+            begins += e.startsWithChar ('+') ? 1 : 0;
+        EXPECT_EQ (begins, action.pointsChanged) << action.name;
+    }
+
+    // An editor closed in the middle of a drag still ends the gesture it began.
+    host.events.clear();
+    {
+        TesselAudioProcessorEditor second { processor, freshZoomSettings() };
+        auto& other = second.getCurveEditor (curve());
+        other.mouseDown (mouseAt (other, 10, 142));
+    }
+    EXPECT_TRUE (host.everyChangeFramed()) << host.events.joinIntoString (" ");
+    processor.removeListener (&host);
 }
 
 INSTANTIATE_TEST_SUITE_P (BothCurves, CurveEditorFixture, ::testing::Values (0, 1));

@@ -34,6 +34,32 @@ TEST (EvolutionCurves, SetEvolutionPointClampsAndSnapsThroughTheParameter)
     EXPECT_EQ (p.evoPointsA[5].load(), snapped) << "the listener stores the snapped value";
 }
 
+TEST (EvolutionCurves, APointPlaysWhatItsParameterHoldsSoEverySaveRestoresIt)
+{
+    // The second value snaps back to the parameter's present step, so the parameter does not change: the point
+    // must not keep the unsnapped value, which no saved state could bring back.
+    struct Case
+    {
+        float first, second;
+    };
+    const Case cases[] = { { 0.5f, 0.5002f }, { 0.5f, 0.4996f }, { 0.123f, 0.12345f }, { 1.0f, 0.9997f }, { 0.0f, 0.0004f } };
+    for (const auto& c : cases)
+    {
+        TesselAudioProcessor p;
+        p.setEvolutionPoint (5, c.first, true);
+        p.setEvolutionPoint (5, c.second, true);
+        const float held = p.apvts.getRawParameterValue ("evoPointB_05")->load();
+        EXPECT_EQ (p.evoPointsB[5].load(), held) << c.first << " then " << c.second;
+
+        juce::MemoryBlock state;
+        p.getStateInformation (state);
+        TesselAudioProcessor restored;
+        restored.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+        EXPECT_EQ (restored.evoPointsB[5].load(), p.evoPointsB[5].load()) << c.first << " then " << c.second;
+        EXPECT_EQ (restored.curveValue (5.0f / 31.0f, true), p.curveValue (5.0f / 31.0f, true));
+    }
+}
+
 TEST (EvolutionCurves, HostAutomationReachesTheArray)
 {
     TesselAudioProcessor p;

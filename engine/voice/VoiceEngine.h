@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Parameters.h"
+#include "engine/curves/AtomicCurve.h"
 #include "engine/dsp/CrushTable.h"
 #include "engine/dsp/LowpassCascade.h"
 #include "engine/dsp/Random15.h"
@@ -17,8 +18,6 @@
 
 namespace vorzel
 {
-
-using AtomicCurve = std::array<std::atomic<float>, numCurvePoints>;
 
 /** What the voice engine reads but does not own: the two slots' tables for this block (nullptr for an empty slot)
     and the two evolution curves. */
