@@ -1,7 +1,19 @@
 #include "engine/TesselAudioProcessor.h"
 #include "engine/dsp/Curve.h"
+#include "engine/state/SafeXml.h"
+#include "engine/wavetable/WavetableFile.h"
+
+#include <juce_events/juce_events.h>
 
 using namespace vorzel;
+
+namespace
+{
+bool validSlot (int slot)
+{
+    return slot == 0 || slot == 1;
+}
+} // namespace
 
 TesselAudioProcessor::TesselAudioProcessor() :
     juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
@@ -153,4 +165,220 @@ void TesselAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         chorus.processChorus (left, right, n, values[Param::chorusRate], chorusDepth, currentSampleRate);
 
     reverb.processStereo (left, right, n);
+}
+
+//==============================================================================
+// Wavetables
+
+bool TesselAudioProcessor::publishTable (int slot, std::uint64_t ticket, WavetableTable table, const juce::File& file)
+{
+    if (! wavetableSlots.publish (slot, ticket, std::move (table), file))
+        return false;
+    voiceStopRequested.store (true); // the audio thread stops every voice at the start of its next block
+    return true;
+}
+
+bool TesselAudioProcessor::loadWavetable (const juce::File& file, int requestedCycleSize, int slot)
+{
+    if (! validSlot (slot))
+        return false;
+
+    const auto ticket = wavetableSlots.requestLoad (slot);
+    auto table = decodeWavetableFile (file, requestedCycleSize);
+    return table.has_value() && publishTable (slot, ticket, std::move (*table), file);
+}
+
+void TesselAudioProcessor::loadWavetableInBackground (const juce::File& file, int requestedCycleSize, int slot,
+                                                      std::function<void (bool)> onDone)
+{
+    if (! validSlot (slot))
+    {
+        juce::MessageManager::callAsync ([onDone] { onDone (false); });
+        return;
+    }
+
+    const auto ticket = wavetableSlots.requestLoad (slot);
+    ++loadsInProgress;
+    wavetableSlots.runInBackground (
+        [this, weakThis = juce::WeakReference<TesselAudioProcessor> (this), file, requestedCycleSize, slot, ticket,
+         onDone = std::move (onDone)]
+        {
+            auto table = decodeWavetableFile (file, requestedCycleSize);
+            const bool loaded = table.has_value() && publishTable (slot, ticket, std::move (*table), file);
+            juce::MessageManager::callAsync (
+                [weakThis, loaded, onDone]
+                {
+                    if (auto* self = weakThis.get())
+                        --self->loadsInProgress;
+                    onDone (loaded);
+                });
+        });
+}
+
+bool TesselAudioProcessor::isSlotLoaded (int slot) const
+{
+    return wavetableSlots.slot (slot).table() != nullptr;
+}
+
+int TesselAudioProcessor::getSlotNumFrames (int slot) const
+{
+    const auto table = wavetableSlots.table (slot);
+    return table != nullptr ? table->numFrames : 0;
+}
+
+int TesselAudioProcessor::getSlotCycleSize (int slot) const
+{
+    const auto table = wavetableSlots.table (slot);
+    return table != nullptr ? table->cycleSize : 0;
+}
+
+juce::String TesselAudioProcessor::getSlotFileName (int slot) const
+{
+    const auto table = wavetableSlots.table (slot);
+    return table != nullptr ? table->fileName : juce::String();
+}
+
+float TesselAudioProcessor::getSlotSample (int slot, float framePosition, double phase) const
+{
+    const auto table = wavetableSlots.table (slot);
+    return table != nullptr ? readSample (*table, framePosition, phase, false) : 0.0f;
+}
+
+std::vector<std::vector<float>> TesselAudioProcessor::getSlotFrames (int slot) const
+{
+    const auto table = wavetableSlots.table (slot); // the copy below holds no lock
+    std::vector<std::vector<float>> frames;
+    if (table == nullptr)
+        return frames;
+    frames.reserve (static_cast<size_t> (table->numFrames));
+    for (int f = 0; f < table->numFrames; ++f)
+        frames.emplace_back (table->frame (f), table->frame (f) + table->cycleSize);
+    return frames;
+}
+
+std::shared_ptr<const WavetableTable> TesselAudioProcessor::getSlotTable (int slot) const
+{
+    return wavetableSlots.table (slot);
+}
+
+void TesselAudioProcessor::releaseRetiredTables()
+{
+    wavetableSlots.releaseRetired();
+}
+
+//==============================================================================
+// State and presets
+
+std::unique_ptr<juce::XmlElement> TesselAudioProcessor::createStateXml (juce::AudioProcessorValueTreeState& tree,
+                                                                        int activeSlotValue, const juce::String& pathA,
+                                                                        int cycleSizeA, const juce::String& pathB, int cycleSizeB)
+{
+    return StateCodec::createStateXml (tree, activeSlotValue, pathA, cycleSizeA, pathB, cycleSizeB);
+}
+
+void TesselAudioProcessor::gatherState (juce::String& pathA, int& cycleA, juce::String& pathB, int& cycleB) const
+{
+    const auto a = wavetableSlots.table (0);
+    const auto b = wavetableSlots.table (1);
+    pathA = a != nullptr ? a->filePath : juce::String();
+    cycleA = a != nullptr ? a->cycleSize : 0;
+    pathB = b != nullptr ? b->filePath : juce::String();
+    cycleB = b != nullptr ? b->cycleSize : 0;
+}
+
+void TesselAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    juce::String pathA, pathB;
+    int cycleA = 0, cycleB = 0;
+    gatherState (pathA, cycleA, pathB, cycleB);
+
+    const auto xml = createStateXml (apvts, activeSlot.load(), pathA, cycleA, pathB, cycleB);
+    copyXmlToBinary (*xml, destData);
+}
+
+void TesselAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (const auto xml = parseStateBlob (data, sizeInBytes))
+        restoreStateFromXml (*xml); // host state is accepted whatever its root tag
+}
+
+void TesselAudioProcessor::applyState (PreparedState&& state)
+{
+    if (state.parameters.isValid())
+        apvts.replaceState (state.parameters);
+
+    syncEvolutionPoints();
+    activeSlot.store (state.activeSlot);
+
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        auto& table = state.tables[static_cast<size_t> (slot)];
+        if (! table.decoded.has_value())
+            continue;
+        const auto ticket = table.ticket != 0 ? table.ticket : wavetableSlots.requestLoad (slot);
+        publishTable (slot, ticket, std::move (*table.decoded), table.file);
+    }
+}
+
+bool TesselAudioProcessor::restoreStateFromXml (const juce::XmlElement& root)
+{
+    auto state = StateCodec::prepare (root);
+    if (! state.has_value())
+        return false;
+    applyState (std::move (*state));
+    return true;
+}
+
+bool TesselAudioProcessor::savePresetFile (const juce::File& file)
+{
+    juce::String pathA, pathB;
+    int cycleA = 0, cycleB = 0;
+    gatherState (pathA, cycleA, pathB, cycleB);
+
+    const auto xml = createStateXml (apvts, activeSlot.load(), pathA, cycleA <= 0 ? defaultCycleSize : cycleA, pathB,
+                                     cycleB <= 0 ? defaultCycleSize : cycleB);
+
+    return StateCodec::writePresetFile (file, *xml);
+}
+
+bool TesselAudioProcessor::loadPresetFile (const juce::File& file)
+{
+    auto state = StateCodec::preparePresetFile (file);
+    if (! state.has_value())
+        return false;
+    applyState (std::move (*state));
+    return true;
+}
+
+void TesselAudioProcessor::loadPresetFileInBackground (const juce::File& file, std::function<void (bool)> onDone)
+{
+    const std::uint64_t tickets[] = { wavetableSlots.requestLoad (0), wavetableSlots.requestLoad (1) };
+    ++loadsInProgress;
+    wavetableSlots.runInBackground (
+        [weakThis = juce::WeakReference<TesselAudioProcessor> (this), file, ticketA = tickets[0], ticketB = tickets[1],
+         onDone = std::move (onDone)]
+        {
+            auto state = std::make_shared<std::optional<PreparedState>> (StateCodec::preparePresetFile (file));
+            juce::MessageManager::callAsync (
+                [weakThis, state, ticketA, ticketB, onDone]
+                {
+                    auto* self = weakThis.get();
+                    if (self != nullptr)
+                        --self->loadsInProgress;
+                    if (self == nullptr || ! state->has_value())
+                    {
+                        onDone (false);
+                        return;
+                    }
+                    (*state)->tables[0].ticket = ticketA;
+                    (*state)->tables[1].ticket = ticketB;
+                    self->applyState (std::move (**state));
+                    onDone (true);
+                });
+        });
+}
+
+juce::File TesselAudioProcessor::getPresetFolder()
+{
+    return StateCodec::presetFolder();
 }

@@ -4,6 +4,7 @@
 #include "engine/curves/EvolutionCurves.h"
 #include "engine/dsp/OutputEffects.h"
 #include "engine/dsp/Reverb.h"
+#include "engine/state/StateCodec.h"
 #include "engine/voice/EngineParameters.h"
 #include "engine/voice/VoiceEngine.h"
 #include "engine/wavetable/WavetableBank.h"
@@ -118,11 +119,7 @@ private:
     void updateReverb (float size, float damping, float wet);
     void gatherState (juce::String& pathA, int& cycleA, juce::String& pathB, int& cycleB) const;
 
-    /** A state checked and with its tables decoded, ready to be applied in one step on the message thread. */
-    struct PreparedState;
-    static std::optional<PreparedState> prepareState (const juce::XmlElement& root);
-    void applyState (PreparedState&& state);
-    static std::optional<PreparedState> preparePresetFile (const juce::File& file);
+    void applyState (vorzel::PreparedState&& state);
     /** Publishes a decoded table into a slot and stops the voices; false when a later load superseded it. */
     bool publishTable (int slot, std::uint64_t ticket, vorzel::WavetableTable table, const juce::File& file);
 

@@ -42,6 +42,8 @@ void BlockSettingsDerivation::derive (BlockSettings& s, const EngineParameters& 
         deriveEnvelope (p[Param::attack2], p[Param::decay2], p[Param::sustain2], p[Param::release2], dt, decayB, releaseB);
     s.filterEnv =
         deriveEnvelope (p[Param::filterAtt], p[Param::filterDec], p[Param::filterSus], p[Param::filterRel], dt, decayF, releaseF);
+    // Deliberate: the pitch envelope starts at full depth and only decays; its attack parameter exists (and is
+    // saved) but the engine does not read it.
     s.pitchEnvAmt = p[Param::pitchEnvAmt];
     s.pitchEnvFactor = pitchEnv.get (p[Param::pitchEnvDec], [dt] (float d) { return pitchEnvelopeFactor (d, dt); });
     s.detuneFactor = detune.get (p[Param::detune], [] (float c) { return detuneFactor (c); });

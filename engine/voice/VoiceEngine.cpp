@@ -87,6 +87,7 @@ void VoiceEngine::renderBlock (const VoiceEngineContext& context, const EnginePa
     derivation.derive (settings, params, sampleRate);
     settings.pitchLfoMultiplier =
         advancePitchLfo (pitchLfoPhase, n, params[Param::pitchLFORate], params[Param::pitchLFO], sampleRate);
+    // Deliberate: the filter LFO runs at the position LFO's rate (it has no rate of its own); stored sounds rely on it.
     settings.filterLfoValue = advanceFilterLfo (filterLfoPhase, n, params[Param::posLFORate], sampleRate);
     updateGlobalCutoff();
 

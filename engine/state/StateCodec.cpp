@@ -1,0 +1,144 @@
+#include "engine/state/StateCodec.h"
+
+#include "engine/platform/UserFolders.h"
+#include "engine/state/SafeXml.h"
+#include "engine/wavetable/WavetableFile.h"
+
+#include <cmath>
+
+namespace vorzel
+{
+
+namespace
+{
+constexpr juce::int64 maxPresetFileBytes = 4 * 1024 * 1024; // a preset is a few kilobytes
+
+/** A parameter tree from outside is usable when every value it offers is a finite number once it is a float.
+    The framework's restore looks at every child with an id, whatever its tag, so every child is checked. */
+bool parameterValuesAreFinite (const juce::ValueTree& tree)
+{
+    for (const auto& child : tree)
+    {
+        if (! child.hasProperty ("value"))
+            continue;
+
+        const auto text = child.getProperty ("value").toString().trim();
+        const auto value = static_cast<float> (text.getDoubleValue());
+        if (text.isEmpty() || ! std::isfinite (value) || text.containsIgnoreCase ("nan") || text.containsIgnoreCase ("inf"))
+            return false;
+    }
+    return true;
+}
+
+/** Writes text to a temporary file beside the target and moves it into place only when every byte
+    reached the disk; a short write (full disk, size limit) leaves any existing file untouched. */
+bool replaceFileSafely (const juce::File& target, const juce::String& text)
+{
+    const juce::TemporaryFile temp (target);
+    const auto numBytes = text.getNumBytesAsUTF8();
+    {
+        juce::FileOutputStream out (temp.getFile());
+        if (! out.openedOk() || ! out.write (text.toRawUTF8(), numBytes))
+            return false;
+        out.flush();
+        if (out.getStatus().failed())
+            return false;
+    }
+
+    if (temp.getFile().getSize() != static_cast<juce::int64> (numBytes))
+        return false;
+
+    return temp.overwriteTargetFileWithTemporary();
+}
+
+/** The table a state names for a slot, decoded: nothing when the state names no file, or one that is missing or
+    cannot be loaded (the slot then keeps what it has). */
+std::optional<WavetableTable> decodeNamedTable (const juce::String& path, int cycleSize)
+{
+    if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
+        return std::nullopt;
+
+    const juce::File file (path);
+    if (! file.existsAsFile())
+        return std::nullopt;
+    return decodeWavetableFile (file, cycleSize);
+}
+} // namespace
+
+std::unique_ptr<juce::XmlElement> StateCodec::createStateXml (juce::AudioProcessorValueTreeState& tree, int activeSlotValue,
+                                                              const juce::String& pathA, int cycleSizeA,
+                                                              const juce::String& pathB, int cycleSizeB)
+{
+    auto root = std::make_unique<juce::XmlElement> (stateTag);
+
+    auto state = tree.copyState();
+    // After a restore that lacked some entries, the framework's tree holds those parameters without a value;
+    // every entry is written with the value the parameter has.
+    for (auto child : state)
+    {
+        if (child.hasType ("PARAM") && ! child.hasProperty ("value"))
+            if (auto* raw = tree.getRawParameterValue (child.getProperty ("id").toString()))
+                child.setProperty ("value", raw->load(), nullptr);
+    }
+
+    if (auto params = state.createXml())
+        root->addChildElement (params.release());
+
+    root->setAttribute ("activeSlot", activeSlotValue);
+    root->setAttribute ("pathA", pathA);
+    root->setAttribute ("cycleSizeA", cycleSizeA);
+    root->setAttribute ("pathB", pathB);
+    root->setAttribute ("cycleSizeB", cycleSizeB);
+    return root;
+}
+
+std::optional<PreparedState> StateCodec::prepare (const juce::XmlElement& root)
+{
+    PreparedState state;
+    if (const auto* first = root.getFirstChildElement())
+        state.parameters = juce::ValueTree::fromXml (*first);
+
+    if (state.parameters.isValid() && ! parameterValuesAreFinite (state.parameters))
+        return std::nullopt; // a value that is no number would reach the sound: refuse the whole state
+
+    state.activeSlot = root.getIntAttribute ("activeSlot", 0);
+
+    const char* const pathAttributes[] = { "pathA", "pathB" };
+    const char* const cycleAttributes[] = { "cycleSizeA", "cycleSizeB" };
+    for (size_t slot = 0; slot < 2; ++slot)
+    {
+        const auto path = root.getStringAttribute (pathAttributes[slot]);
+        auto& table = state.tables[slot];
+        table.decoded = decodeNamedTable (path, root.getIntAttribute (cycleAttributes[slot], defaultCycleSize));
+        if (table.decoded.has_value())
+            table.file = juce::File (path);
+    }
+    return state;
+}
+
+std::optional<PreparedState> StateCodec::preparePresetFile (const juce::File& file)
+{
+    // Every check a file from outside gets: a regular file of bounded size, UTF-8 or marked UTF-16, plain XML.
+    const auto xml = readUntrustedXmlFile (file, maxPresetFileBytes);
+    if (xml == nullptr || xml->getTagName() != stateTag)
+        return std::nullopt;
+
+    return prepare (*xml);
+}
+
+bool StateCodec::writePresetFile (const juce::File& file, const juce::XmlElement& state)
+{
+    return replaceFileSafely (file, state.toString());
+}
+
+juce::File StateCodec::presetFolder()
+{
+    const auto documents = getUserDocumentsFolder();
+    if (documents == juce::File())
+        return {};
+
+    const auto presets = documents.getChildFile ("Vorsel Presets");
+    return presets.isDirectory() ? presets : documents;
+}
+
+} // namespace vorzel

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/wavetable/WavetableTable.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace vorzel
+{
+
+/** A state checked and with its tables decoded, ready to be applied in one step on the message thread. */
+struct PreparedState
+{
+    juce::ValueTree parameters; // invalid when the state has none
+    int activeSlot = 0;
+    struct Table
+    {
+        std::optional<WavetableTable> decoded;
+        juce::File file;
+        std::uint64_t ticket = 0; // 0: a load taking effect now, superseding any still decoding
+    };
+    std::array<Table, 2> tables;
+};
+
+/** The sound as a document: the "VorzelState" element that host state and .vorsl preset files share, written from
+    a parameter tree and the slots' files, and read back with every check outside input gets. Holds no state. */
+class StateCodec
+{
+public:
+    static constexpr const char* stateTag = "VorzelState";
+
+    /** The state element: the parameter tree (every entry with a value), the active slot and both slots' files. */
+    static std::unique_ptr<juce::XmlElement> createStateXml (juce::AudioProcessorValueTreeState& tree, int activeSlot,
+                                                             const juce::String& pathA, int cycleSizeA, const juce::String& pathB,
+                                                             int cycleSizeB);
+
+    /** Checks a state element (whatever its tag) and decodes the tables it names; nothing when it is unusable (a
+        value that is no number). A table that is missing or cannot be read is left out: its slot keeps its own. */
+    static std::optional<PreparedState> prepare (const juce::XmlElement& root);
+    /** The same for a preset file, read as untrusted input: a bounded regular file holding a VorzelState element. */
+    static std::optional<PreparedState> preparePresetFile (const juce::File& file);
+    /** Writes a state element to a preset file; an existing file is replaced only once every byte reached the disk. */
+    static bool writePresetFile (const juce::File& file, const juce::XmlElement& state);
+
+    /** The folder preset dialogs open in: "Vorsel Presets" in the user's documents when it exists, else the
+        documents folder itself (nothing when there is none). */
+    static juce::File presetFolder();
+};
+
+} // namespace vorzel
