@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace vorzel;
@@ -13,12 +14,19 @@ using namespace vorzel::test;
 
 namespace
 {
+/** One sample of an envelope, its settings derived as the engine derives them for each block. */
+float tick (EnvelopeState& env, float a, float d, float s, float r, float dt)
+{
+    EnvelopeDerivation derivation;
+    return tickEnvelope (env, derivation.derive (a, d, s, r, dt));
+}
+
 int stepsUntil (EnvelopeState& env, EnvelopeStage stage, float a, float d, float s, float r, float dt, int limit = 1000000)
 {
     int steps = 0;
     while (env.stage != stage && steps < limit)
     {
-        tickEnvelope (env, a, d, s, r, dt);
+        tick (env, a, d, s, r, dt);
         ++steps;
     }
     return steps;
@@ -31,11 +39,11 @@ TEST (Envelope, ShortestAttackTakesFortyFiveSamplesAt441k)
     const float dt = 1.0f / 44100.0f;
     for (int i = 0; i < 44; ++i)
     {
-        tickEnvelope (env, 0.001f, 0.3f, 0.8f, 0.5f, dt);
+        tick (env, 0.001f, 0.3f, 0.8f, 0.5f, dt);
         ASSERT_LT (env.level, 1.0f);
         ASSERT_EQ (env.stage, EnvelopeStage::Attack);
     }
-    tickEnvelope (env, 0.001f, 0.3f, 0.8f, 0.5f, dt);
+    tick (env, 0.001f, 0.3f, 0.8f, 0.5f, dt);
     EXPECT_EQ (env.level, 1.0f);
     EXPECT_EQ (env.stage, EnvelopeStage::Decay);
 }
@@ -45,24 +53,24 @@ TEST (Envelope, DecayAndReleaseReachTheirTargets)
     const float dt = 1.0f / 48000.0f;
 
     EnvelopeState fastDecay { EnvelopeStage::Decay, 1.0f };
-    tickEnvelope (fastDecay, 0.01f, 0.001f, 0.4f, 0.5f, dt);
+    tick (fastDecay, 0.01f, 0.001f, 0.4f, 0.5f, dt);
     EXPECT_EQ (fastDecay.level, 0.4f);
     EXPECT_EQ (fastDecay.stage, EnvelopeStage::Sustain);
 
     // A decay of D seconds shrinks the distance to e^-5 after D seconds, then snaps to sustain.
     EnvelopeState decay { EnvelopeStage::Decay, 1.0f };
     for (int i = 0; i < 4800; ++i)
-        tickEnvelope (decay, 0.01f, 0.1f, 0.5f, 0.5f, dt);
+        tick (decay, 0.01f, 0.1f, 0.5f, 0.5f, dt);
     EXPECT_NEAR (decay.level, 0.5f + 0.5f * std::exp (-5.0f), 1.0e-4f);
     EXPECT_GT (stepsUntil (decay, EnvelopeStage::Sustain, 0.01f, 0.1f, 0.5f, 0.5f, dt), 0);
     EXPECT_EQ (decay.level, 0.5f);
 
     // Sustain follows the control at once.
-    tickEnvelope (decay, 0.01f, 0.1f, 0.25f, 0.5f, dt);
+    tick (decay, 0.01f, 0.1f, 0.25f, 0.5f, dt);
     EXPECT_EQ (decay.level, 0.25f);
 
     EnvelopeState instant { EnvelopeStage::Release, 0.7f };
-    tickEnvelope (instant, 0.01f, 0.1f, 0.5f, 0.001f, dt);
+    tick (instant, 0.01f, 0.1f, 0.5f, 0.001f, dt);
     EXPECT_EQ (instant.stage, EnvelopeStage::Idle);
     EXPECT_EQ (instant.level, 0.0f);
 
@@ -71,6 +79,36 @@ TEST (Envelope, DecayAndReleaseReachTheirTargets)
     // 0.3 e^(-5 t / 0.2) falls to 0.0001 after t = 0.2 ln(3000) / 5 seconds.
     EXPECT_NEAR (steps, 0.2 * std::log (3000.0) / 5.0 * 48000.0, 2.0);
     EXPECT_EQ (release.level, 0.0f);
+}
+
+TEST (Envelope, DerivationRaisesShortTimesAndFollowsEveryChange)
+{
+    // One derivation lives across blocks, as in the engine: a changed time must give that time's factor, never the
+    // remembered one, and the result must equal a fresh derivation's.
+    const float dt = 1.0f / 48000.0f;
+    EnvelopeDerivation kept;
+    struct Case
+    {
+        float a, d, s, r;
+    };
+    const Case blocks[] = { { 0.0f, 0.1f, 0.5f, 0.2f },
+                            { 0.0f, 0.1f, 0.5f, 0.2f },
+                            { 0.01f, 0.3f, 0.5f, 0.2f },
+                            { 0.01f, 0.3f, 0.5f, 0.0f },
+                            { -1.0f, 0.0f, 0.7f, 1.5f } };
+    for (const auto& b : blocks)
+    {
+        const auto settings = kept.derive (b.a, b.d, b.s, b.r, dt);
+        const auto fresh = EnvelopeDerivation().derive (b.a, b.d, b.s, b.r, dt);
+        EXPECT_EQ (settings.decayFactor, fresh.decayFactor) << b.d;
+        EXPECT_EQ (settings.releaseFactor, fresh.releaseFactor) << b.r;
+        EXPECT_EQ (settings.attack, std::max (b.a, 0.001f));
+        EXPECT_EQ (settings.decay, std::max (b.d, 0.001f));
+        EXPECT_EQ (settings.release, std::max (b.r, 0.001f));
+        EXPECT_EQ (settings.attackStep, dt / std::max (b.a, 0.001f));
+        EXPECT_EQ (settings.decayFactor, std::exp (-5.0f * dt / std::max (b.d, 0.001f)));
+        EXPECT_EQ (settings.sustain, b.s);
+    }
 }
 
 TEST (Envelope, ReleaseDuringAttackStartsFromCurrentLevel)

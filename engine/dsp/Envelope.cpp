@@ -1,18 +1,29 @@
 #include "engine/dsp/Envelope.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vorzel
 {
 
-EnvelopeSettings makeEnvelopeSettings (float attack, float decay, float sustain, float release, float dt) noexcept
+EnvelopeSettings EnvelopeDerivation::derive (float a, float d, float s, float r, float dt)
 {
-    return { attack, decay, sustain, release, dt / attack, std::exp (-5.0f * dt / decay), std::exp (-5.0f * dt / release) };
+    const float attack = std::max (a, 0.001f);
+    const float decay = std::max (d, 0.001f);
+    const float release = std::max (r, 0.001f);
+    return { attack,
+             decay,
+             s,
+             release,
+             dt / attack,
+             decayFactor.get (decay, [dt] (float t) { return std::exp (-5.0f * dt / t); }),
+             releaseFactor.get (release, [dt] (float t) { return std::exp (-5.0f * dt / t); }) };
 }
 
-float tickEnvelope (EnvelopeState& env, float attack, float decay, float sustain, float release, float dt) noexcept
+void EnvelopeDerivation::reset() noexcept
 {
-    return tickEnvelope (env, makeEnvelopeSettings (attack, decay, sustain, release, dt));
+    decayFactor.invalidate();
+    releaseFactor.invalidate();
 }
 
 } // namespace vorzel

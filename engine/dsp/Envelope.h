@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dsp/Memo.h"
+
 #include <cstdint>
 
 namespace vorzel
@@ -28,8 +30,19 @@ struct EnvelopeSettings
     float attackStep, decayFactor, releaseFactor;
 };
 
-/** Times in seconds, already raised to at least 0.001. */
-EnvelopeSettings makeEnvelopeSettings (float attack, float decay, float sustain, float release, float dt) noexcept;
+/** Works out one envelope's settings from its four parameter values, once per block: times below 1 ms are raised to
+    1 ms, and the decay and release factors are worked out again only when their times change (the sample period
+    is fixed between resets). */
+class EnvelopeDerivation
+{
+public:
+    EnvelopeSettings derive (float attack, float decay, float sustain, float release, float dt);
+    /** Forgets the remembered factors (a new sample rate). */
+    void reset() noexcept;
+
+private:
+    Memo<float> decayFactor, releaseFactor;
+};
 
 /** Advances one ADSR envelope by one sample and returns its new level. */
 inline float tickEnvelope (EnvelopeState& env, const EnvelopeSettings& s) noexcept
@@ -93,8 +106,5 @@ inline float tickEnvelope (EnvelopeState& env, const EnvelopeSettings& s) noexce
 
     return env.level;
 }
-
-/** The same from plain times (already raised to at least 0.001); dt is one sample period. */
-float tickEnvelope (EnvelopeState& env, float attack, float decay, float sustain, float release, float dt) noexcept;
 
 } // namespace vorzel

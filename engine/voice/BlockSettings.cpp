@@ -11,20 +11,6 @@ namespace vorzel
 
 namespace
 {
-EnvelopeSettings deriveEnvelope (float a, float d, float s, float r, float dt, Memo<float>& decay, Memo<float>& release)
-{
-    const float attack = std::max (a, 0.001f);
-    const float dec = std::max (d, 0.001f);
-    const float rel = std::max (r, 0.001f);
-    return { attack,
-             dec,
-             s,
-             rel,
-             dt / attack,
-             decay.get (dec, [dt] (float t) { return std::exp (-5.0f * dt / t); }),
-             release.get (rel, [dt] (float t) { return std::exp (-5.0f * dt / t); }) };
-}
-
 double octaveFactor (float octave)
 {
     return std::pow (2.0, static_cast<double> (std::round (octave)));
@@ -37,11 +23,9 @@ void BlockSettingsDerivation::derive (BlockSettings& s, const EngineParameters& 
     s.sampleRate = sampleRate;
     s.dt = dt;
 
-    s.ampEnvA = deriveEnvelope (p[Param::attack], p[Param::decay], p[Param::sustain], p[Param::release], dt, decayA, releaseA);
-    s.ampEnvB =
-        deriveEnvelope (p[Param::attack2], p[Param::decay2], p[Param::sustain2], p[Param::release2], dt, decayB, releaseB);
-    s.filterEnv =
-        deriveEnvelope (p[Param::filterAtt], p[Param::filterDec], p[Param::filterSus], p[Param::filterRel], dt, decayF, releaseF);
+    s.ampEnvA = ampEnvA.derive (p[Param::attack], p[Param::decay], p[Param::sustain], p[Param::release], dt);
+    s.ampEnvB = ampEnvB.derive (p[Param::attack2], p[Param::decay2], p[Param::sustain2], p[Param::release2], dt);
+    s.filterEnv = filterEnv.derive (p[Param::filterAtt], p[Param::filterDec], p[Param::filterSus], p[Param::filterRel], dt);
     // Deliberate: the pitch envelope starts at full depth and only decays; its attack parameter exists (and is
     // saved) but the engine does not read it.
     s.pitchEnvAmt = p[Param::pitchEnvAmt];
@@ -87,7 +71,9 @@ void BlockSettingsDerivation::derive (BlockSettings& s, const EngineParameters& 
 
 void BlockSettingsDerivation::reset()
 {
-    for (auto* m : { &decayA, &releaseA, &decayB, &releaseB, &decayF, &releaseF, &pitchEnv, &grit, &crush })
+    for (auto* e : { &ampEnvA, &ampEnvB, &filterEnv })
+        e->reset();
+    for (auto* m : { &pitchEnv, &grit, &crush })
         m->invalidate();
     for (auto* m : { &detune, &octaveA, &octaveB, &spreadA, &spreadB })
         m->invalidate();

@@ -65,7 +65,8 @@ public:
     void reset();
 
 private:
-    Memo<float> decayA, releaseA, decayB, releaseB, decayF, releaseF, pitchEnv;
+    EnvelopeDerivation ampEnvA, ampEnvB, filterEnv;
+    Memo<float> pitchEnv;
     Memo<double> detune, octaveA, octaveB, spreadA, spreadB;
     Memo<float> grit, crush;
 };
