@@ -35,12 +35,6 @@ bool isRedoKey (const juce::KeyPress& key)
 }
 } // namespace
 
-// The one place that knows both the engine and the editor.
-juce::AudioProcessorEditor* TesselAudioProcessor::createEditor()
-{
-    return new TesselAudioProcessorEditor (*this, zoom::ZoomPreference::userFile());
-}
-
 TesselAudioProcessorEditor::TesselAudioProcessorEditor (TesselAudioProcessor& processorToUse, juce::File zoomSettingsFile) :
     juce::AudioProcessorEditor (processorToUse),
     audioProcessor (processorToUse),

@@ -15,9 +15,10 @@ bool validSlot (int slot)
 }
 } // namespace
 
-TesselAudioProcessor::TesselAudioProcessor() :
+TesselAudioProcessor::TesselAudioProcessor (EditorFactory editorFactory) :
     juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-    apvts (*this, nullptr, "Parameters", createParameterLayout())
+    apvts (*this, nullptr, "Parameters", createParameterLayout()),
+    makeEditor (std::move (editorFactory))
 {
     chorus.clear();
 
@@ -39,6 +40,11 @@ TesselAudioProcessor::~TesselAudioProcessor()
         apvts.removeParameterListener (curvePointId (k, false), this);
         apvts.removeParameterListener (curvePointId (k, true), this);
     }
+}
+
+juce::AudioProcessorEditor* TesselAudioProcessor::createEditor()
+{
+    return makeEditor != nullptr ? makeEditor (*this) : nullptr;
 }
 
 float TesselAudioProcessor::curveValue (float x, bool curveB) const noexcept

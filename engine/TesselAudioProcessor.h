@@ -23,7 +23,10 @@
 class TesselAudioProcessor : public juce::AudioProcessor, public juce::AudioProcessorValueTreeState::Listener
 {
 public:
-    TesselAudioProcessor();
+    /** Makes the editor for a processor: the plug-in supplies one; the headless engine (tools, tests) has none. */
+    using EditorFactory = std::function<juce::AudioProcessorEditor*(TesselAudioProcessor&)>;
+
+    explicit TesselAudioProcessor (EditorFactory editorFactory = {});
     ~TesselAudioProcessor() override;
 
     //==============================================================================
@@ -38,7 +41,7 @@ public:
     bool producesMidi() const override { return false; }
     bool isMidiEffect() const override { return false; }
     juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override { return true; }
+    bool hasEditor() const override { return makeEditor != nullptr; }
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
@@ -123,6 +126,7 @@ private:
     /** Publishes a decoded table into a slot and stops the voices; false when a later load superseded it. */
     bool publishTable (int slot, std::uint64_t ticket, vorzel::WavetableTable table, const juce::File& file);
 
+    EditorFactory makeEditor;
     vorzel::EvolutionCurves evolutionCurves { apvts, evoPointsA, evoPointsB }; // fills both curves from the parameters
     vorzel::WavetableBank wavetableSlots;
     std::atomic<int> loadsInProgress { 0 };

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
+
 using namespace vorzel;
 using namespace vorzel::test;
 
@@ -13,7 +17,8 @@ TEST (ProcessorFrame, FrameworkAnswers)
     EXPECT_TRUE (p.acceptsMidi());
     EXPECT_FALSE (p.producesMidi());
     EXPECT_FALSE (p.isMidiEffect());
-    EXPECT_TRUE (p.hasEditor());
+    EXPECT_FALSE (p.hasEditor()) << "the engine alone is headless";
+    EXPECT_EQ (p.createEditor(), nullptr);
     EXPECT_EQ (p.getNumPrograms(), 1);
     EXPECT_EQ (p.getCurrentProgram(), 0);
     EXPECT_EQ (p.getProgramName (0), "");
@@ -21,6 +26,16 @@ TEST (ProcessorFrame, FrameworkAnswers)
     EXPECT_EQ (p.getTotalNumOutputChannels(), 2);
     EXPECT_EQ (p.getBus (false, 0)->getName(), "Output");
     EXPECT_EQ (p.getCurrentSampleRate(), 44100.0);
+}
+
+TEST (ProcessorFrame, ThePlugInsProcessorMakesItsEditor)
+{
+    const std::unique_ptr<juce::AudioProcessor> plugIn (createPluginFilter());
+    ASSERT_NE (dynamic_cast<TesselAudioProcessor*> (plugIn.get()), nullptr);
+    EXPECT_TRUE (plugIn->hasEditor());
+    const std::unique_ptr<juce::AudioProcessorEditor> editor (plugIn->createEditor());
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (&editor->processor, plugIn.get());
 }
 
 TEST (ProcessorFrame, NoWavetableGivesExactSilenceAndPublishesNothing)

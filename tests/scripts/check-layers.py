@@ -1,0 +1,49 @@
+#!/usr/bin/env python3
+"""Checks the layering of the sources: the engine includes nothing of the editor, the app or the plug-in entry;
+engine/dsp/ includes nothing of the engine outside itself; and no file includes, directly or through others, a
+file that includes it back. Prints each violation and exits 1 when there is any."""
+import re
+import sys
+from pathlib import Path
+
+root = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).resolve().parents[2])
+folders = ["engine", "editor", "app", "plugin", "tools", "tests"]
+include = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+
+graph = {}
+for folder in folders:
+    for path in sorted((root / folder).rglob("*")):
+        if path.suffix in (".h", ".cpp"):
+            name = path.relative_to(root).as_posix()
+            graph[name] = [i for i in include.findall(path.read_text(errors="replace")) if (root / i).is_file()]
+
+problems = []
+for name, includes in graph.items():
+    for target in includes:
+        if name.startswith("engine/") and not target.startswith("engine/"):
+            problems.append(f"{name} includes {target}: the engine stands alone")
+        if name.startswith("engine/dsp/") and not target.startswith("engine/dsp/"):
+            problems.append(f"{name} includes {target}: dsp/ includes nothing else of the engine")
+
+# Include cycles, by depth-first search over the files' own include lines.
+state = {}
+def visit(name, stack):
+    state[name] = "open"
+    stack.append(name)
+    for target in graph.get(name, []):
+        if state.get(target) == "open":
+            problems.append("include cycle: " + " -> ".join(stack[stack.index(target):] + [target]))
+        elif target not in state:
+            visit(target, stack)
+    stack.pop()
+    state[name] = "done"
+
+sys.setrecursionlimit(10000)
+for name in graph:
+    if name not in state:
+        visit(name, [])
+
+for problem in problems:
+    print(problem)
+print(f"{len(graph)} files checked, {len(problems)} problem(s)")
+sys.exit(1 if problems else 0)
