@@ -327,7 +327,9 @@ TEST (AppKeyboard, NotesReachTheProcessorThroughTheMidiCollector)
 
 TEST (AppKeyboard, TheContentFollowsTheEditorAndTheKeyboardsVisibility)
 {
-    TesselAudioProcessor processor;
+    // The app's processor comes from the plug-in's entry, which gives it its editor.
+    const std::unique_ptr<juce::AudioProcessor> plugIn (createPluginFilter());
+    auto& processor = dynamic_cast<TesselAudioProcessor&> (*plugIn);
     juce::MidiKeyboardState state;
     ComputerKeyboard keyboard (state);
     AppContent content (processor, state, keyboard, true);

@@ -4,8 +4,6 @@
 
 #include <memory>
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
-
 using namespace vorzel;
 using namespace vorzel::test;
 

@@ -7,6 +7,9 @@
 #include <functional>
 #include <vector>
 
+/** The plug-in's entry (plugin/PluginEntry.cpp): a processor that makes its editor, as hosts and the app get it. */
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
+
 namespace vorzel::test
 {
 

@@ -70,39 +70,11 @@ int VoiceEngine::chooseVoice() const
 void VoiceEngine::startVoice (int voiceIndex, int note, int velocityByte, bool mono, double carriedPosition,
                               const EngineParameters& params)
 {
-    auto& v = voices[static_cast<size_t> (voiceIndex)];
-
-    v.note = note;
-    v.active = true;
-    v.phaseA = 0.0;
-    v.phaseB = 0.0;
-    v.ampEnvA = { EnvelopeStage::Attack, 0.0f };
-    v.ampEnvB = { EnvelopeStage::Attack, 0.0f };
-    v.filterEnv = { EnvelopeStage::Attack, 0.0f };
-    v.pitchEnvLevel = 1.0f;
-    v.pitchEnvDone = false;
-    v.velocity = static_cast<float> (velocityByte) / 127.0f;
-    v.scanPosition = params[Param::evoPhaseCarry] > 0.5f ? static_cast<double> (static_cast<float> (carriedPosition)) : 0.0;
-    v.scanDirection = 1;
-    v.scanHeld = false;
-    v.jumpOffset = 0.0f;
-    v.velocityOffset = params[Param::velToFrame] > 0.5f ? v.velocity : 0.0f;
-    v.targetHz = noteFrequency (note);
-
-    if (mono && lastNoteFrequency > 0.0 && params[Param::glide] > 0.001f)
-    {
-        v.glideStartHz = lastNoteFrequency;
-        v.glideProgress = 0.0f;
-    }
-    else
-    {
-        v.glideStartHz = v.targetHz;
-        v.glideProgress = 1.0f;
-    }
-
-    v.evoLfoPhase = (note % 16) * 0.0625;
-    v.posLfoPhase = ((7 * note) % 16) * 0.0625;
-    // The voice's filter state carries over from its previous note.
+    const bool glides = mono && lastNoteFrequency > 0.0 && params[Param::glide] > 0.001f;
+    voices[static_cast<size_t> (voiceIndex)].start (
+        note, velocityByte,
+        params[Param::evoPhaseCarry] > 0.5f ? static_cast<double> (static_cast<float> (carriedPosition)) : 0.0,
+        params[Param::velToFrame] > 0.5f, glides ? lastNoteFrequency : 0.0);
 }
 
 void VoiceEngine::handleNoteOff (int note)
@@ -113,39 +85,20 @@ void VoiceEngine::handleNoteOff (int note)
     for (auto& v : voices)
     {
         if (v.active && v.note == note && v.ampEnvA.stage != EnvelopeStage::Release)
-        {
-            v.ampEnvA.stage = EnvelopeStage::Release;
-            v.ampEnvB.stage = EnvelopeStage::Release;
-            v.filterEnv.stage = EnvelopeStage::Release;
-        }
+            v.release();
     }
 }
 
 void VoiceEngine::killAllVoices()
 {
     for (auto& v : voices)
-    {
-        v.active = false;
-        v.ampEnvA.stage = EnvelopeStage::Idle;
-    }
+        v.stop();
 }
 
 void VoiceEngine::resetVoices()
 {
     for (auto& v : voices)
-    {
-        v.active = false;
-        v.ampEnvA = { EnvelopeStage::Idle, 0.0f };
-        v.filterEnv = { EnvelopeStage::Idle, 0.0f };
-        v.phaseA = 0.0;
-        v.phaseB = 0.0;
-        v.scanPosition = 0.0;
-        v.scanDirection = 1;
-        v.scanHeld = false;
-        v.jumpOffset = 0.0f;
-        v.evoLfoPhase = 0.0;
-        v.posLfoPhase = 0.0;
-    }
+        v.reset();
 }
 
 } // namespace vorzel

@@ -31,9 +31,22 @@ struct VoiceCaches
     bool glideLogsValid = false;
 };
 
-/** One sounding note: everything it carries from sample to sample. A plain record: it owns nothing on the heap. */
+/** One sounding note: everything it carries from sample to sample, and the four ways its life changes. It owns
+    nothing on the heap. What each change leaves alone is deliberate: stored renders depend on it. */
 struct Voice
 {
+    /** A note begins: envelopes from zero in attack, phases from zero, the scan from the start (or from the carried
+        position), a glide from the previous note's frequency when one is given (glideFromHz > 0). The filter's state
+        and the caches carry over from the voice's previous note. */
+    void start (int noteNumber, int velocityByte, double scanStart, bool velocityToFrame, double glideFromHz) noexcept;
+    /** The key goes up: all three envelopes move to release from where they are. */
+    void release() noexcept;
+    /** All sound off: the voice stops at once; its levels, phases and filter stay as they were. */
+    void stop() noexcept;
+    /** A fresh start (new sample rate): the voice stops, its first envelopes go to zero and its phases, scan and
+        LFO phases return to their starting values. Its second envelope and filter state stay. */
+    void reset() noexcept;
+
     bool active = false;
     std::int32_t note = 0;
     float velocity = 1.0f;

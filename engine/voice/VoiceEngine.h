@@ -44,10 +44,6 @@ public:
     void handleNoteOn (int note, int velocityByte, const EngineParameters& params);
     void handleNoteOff (int note);
     void killAllVoices();
-    int chooseVoice() const;
-    void startVoice (int voiceIndex, int note, int velocityByte, bool mono, double carriedPosition,
-                     const EngineParameters& params);
-    void resetVoices();
 
     //==============================================================================
     /** Renders n samples of the voice bus (the 16 voices summed, noise, soft clip, and the global filter when
@@ -59,12 +55,14 @@ public:
     const Voice& getVoice (int index) const noexcept { return voices[static_cast<size_t> (index)]; }
     /** The lowest-index sounding voice, or nullptr. */
     const Voice* firstActiveVoice() const noexcept;
-    double getSampleRate() const noexcept { return sampleRate; }
-    double getPitchLfoPhase() const noexcept { return pitchLfoPhase; }
-    float getFilterLfoValue() const noexcept { return settings.filterLfoValue; }
     const LowpassCascade& getGlobalFilter() const noexcept { return globalFilter; }
 
 private:
+    int chooseVoice() const;
+    void startVoice (int voiceIndex, int note, int velocityByte, bool mono, double carriedPosition,
+                     const EngineParameters& params);
+    void resetVoices();
+
     /** A slot as the voices see it during one block. */
     struct SlotView
     {
