@@ -241,8 +241,11 @@ desktop-file-validate "$desktop" >"$work/desktop-file-validate.txt" 2>&1 || true
 sed 's/^/  /' "$work/desktop-file-validate.txt"
 check "desktop-file-validate passes on vorzel.desktop" [ ! -s "$work/desktop-file-validate.txt" ]
 for page in vorzel vorzel-render; do
-    warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$root/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)"
-    check "$page(1) formats without warnings${warnings:+: $warnings}" [ -z "$warnings" ]
+    status=0
+    warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$root/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)" \
+        || status=$?
+    check "$page(1) formats without warnings (exit status $status)${warnings:+: $warnings}" \
+        [ "$status" -eq 0 -a -z "$warnings" ]
 done
 
 # --- the package as installed ---------------------------------------------------------------------------------
