@@ -1,14 +1,24 @@
 #!/usr/bin/env bash
-# The Debian package end to end. Builds vorzel_<version>_<arch>.deb with CPack from the build folder and checks its
-# control fields (the dependencies, found by dpkg-shlibdeps, cover every library the binaries link or open) and its exact
-# file list; installs it on this machine with `apt-get install ./vorzel_*.deb`, so its declared dependencies
-# resolve; then, as a user would: lv2ls lists our URI, the installed LV2 passes the metadata checks and plays notes
-# in jalv on a dummy JACK server, a host loads the installed VST3, the app from the PATH opens its window,
-# vorzel-render from the PATH prints the version, the desktop entry validates and the manual page is found; then
-# purges the package and checks that nothing of it is left. Whatever happens, the package is removed at the end.
-# Every LV2 tool runs with LV2_PATH set to the system folder only, so a bundle elsewhere never stands in for it.
+# The Debian package end to end, without installing it: nothing is written outside a temporary folder and the build
+# folder, no root is needed and nothing on the machine changes. Builds vorzel_<version>_<arch>.deb with CPack from the
+# build folder and extracts it into a temporary folder, then checks
+#   - its control fields, its exact file list, owners and modes, that its programs and plug-ins are stripped, and
+#     lintian down to its pedantic tags;
+#   - what an install would do: the control archive holds no maintainer script and no conffile (so dpkg installs the
+#     listed files and nothing else, and a purge takes exactly them away again), its md5sums match the files, no file
+#     belongs to an installed package already, and apt-get resolves its dependencies (--simulate, no lock taken, no
+#     cache or log written outside the temporary folder);
+#   - the dependencies (found by dpkg-shlibdeps) cover every library the binaries link or open by name;
+#   - the extracted files at work: lv2ls and lv2info find our URI in the extracted LV2 folder, its metadata passes,
+#     it plays notes in jalv on a dummy JACK server, a host (vorzel-host-check) loads the extracted LV2 and VST3,
+#     the extracted programs print their version, the desktop entry validates, the manual pages format;
+#   - the package as installed: in a private mount namespace the extracted /usr lies over the machine's /usr
+#     (read-only overlay, gone with the namespace; root, or an unprivileged user namespace otherwise). There the
+#     presets name tables that are where the package puts them, man finds the pages, the desktop entry's program and
+#     icon are found, and the app started by its bare name "vorzel" through PATH finds its factory library and plays
+#     its first-start sound (standalone-from-path.sh).
+# Every LV2 tool runs with LV2_PATH set to the extracted folder only, so a bundle elsewhere never stands in for it.
 #
-# Needs root (or passwordless sudo), as it installs into the system. Refuses to run when vorzel is installed already.
 # Usage: deb-package.sh <build folder> <version> <LV2 URI> <vorzel-host-fixture> <vorzel-host-check>
 #                       <factory library folder of the build: the same files must be in /usr/share/vorzel, its presets
 #                        naming the tables there; it need not exist>
@@ -23,57 +33,20 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 package=vorzel
 arch="$(dpkg --print-architecture)"
-system_lv2=/usr/lib/lv2
-system_vst3=/usr/lib/vst3
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then
-    sudo -n true 2>/dev/null || { echo "FAIL: installing the package needs root or passwordless sudo" >&2; exit 1; }
-    SUDO="sudo -n"
-fi
-for tool in cpack dpkg-deb apt-get readelf strings file ldconfig lv2ls desktop-file-validate man; do
+for tool in cpack dpkg-deb dpkg-query apt-get readelf strings file ldconfig lv2ls lv2info desktop-file-validate man \
+    lintian md5sum unshare python3; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
 done
 for tool in "$fixture" "$host_check"; do
     [ -x "$tool" ] || { echo "FAIL: $tool is not built" >&2; exit 1; }
 done
 [ -f "$build/CPackConfig.cmake" ] || { echo "FAIL: $build is not a configured build folder" >&2; exit 1; }
-if dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null | grep -qv '^not-installed$'; then
-    echo "FAIL: $package is installed on this machine already; this test installs and removes its own (remove it first)" >&2
-    exit 1
-fi
-
-apt_get() { # waits for the package database when another apt or dpkg holds it
-    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -y -q "$@"
-}
 
 work="$(mktemp -d)"
-chmod 755 "$work" # apt reads the package as its own unprivileged user
-installed=""
-new_packages=()
-remove_package() {
-    apt_get purge "$package" >"$work/purge.log" 2>&1 || { cat "$work/purge.log"; return 1; }
-    # Dependencies this install brought in (and nothing installed since by hand) go again too.
-    local auto=() p
-    for p in "${new_packages[@]}"; do
-        if [ "$p" != "$package" ] && apt-mark showauto "$p" | grep -qx "$p"; then auto+=("$p"); fi
-    done
-    if [ ${#auto[@]} -gt 0 ]; then
-        echo "removing the dependencies the install brought in: ${auto[*]}"
-        apt_get purge "${auto[@]}" >>"$work/purge.log" 2>&1 || { cat "$work/purge.log"; return 1; }
-    fi
-}
-cleanup() {
-    local status=$?
-    if [ -n "$installed" ]; then
-        echo "removing $package after a failure"
-        remove_package || status=1
-    fi
-    rm -rf "$work"
-    exit $status
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 trap 'exit 1' INT TERM
+root="$work/root" # the package's files, as dpkg would lay them out under /
 
 failures=0
 check() { # check <description> <command...>: counts a failure unless the command succeeds
@@ -110,12 +83,12 @@ description_lines=$(field Description | wc -l)
 check "Description has a synopsis and a long text ($description_lines lines)" [ "$description_lines" -ge 4 ]
 check "the synopsis is shorter than 80 characters" [ "$(field Description | head -n 1 | wc -c)" -le 80 ]
 
-dpkg-deb --extract "$deb" "$work/root"
-# Every ELF file of the package (its libraries are checked once it is installed), stripped as Debian ships them.
-mapfile -t elves < <(find "$work/root" -type f -exec sh -c 'file -b "$1" | grep -q "^ELF"' _ {} \; -print | sort)
+dpkg-deb --extract "$deb" "$root"
+# Every ELF file of the package, stripped as Debian ships them.
+mapfile -t elves < <(find "$root" -type f -exec sh -c 'file -b "$1" | grep -q "^ELF"' _ {} \; -print | sort)
 check "the package holds ELF files (${#elves[@]})" [ ${#elves[@]} -ge 4 ]
 for elf in "${elves[@]}"; do
-    check "stripped: ${elf#"$work/root"}" sh -c 'file -b "$1" | grep -q ", stripped"' _ "$elf"
+    check "stripped: ${elf#"$root"}" sh -c 'file -b "$1" | grep -q ", stripped"' _ "$elf"
 done
 
 # --- file list ------------------------------------------------------------------------------------------------
@@ -169,37 +142,41 @@ check "programs are 755, everything else 644 (plug-in modules too), folders 755$
 echo "--- lintian"
 # Debian's package checker, down to its informational and pedantic tags: any tag fails the test.
 lintian_status=0
-if command -v lintian >/dev/null; then
-    lintian --display-info --pedantic --fail-on error,warning,info,pedantic "$deb" >"$work/lintian.txt" 2>&1 \
-        || lintian_status=$?
-else
-    echo "lintian is not installed (package lintian)" >"$work/lintian.txt"
-    lintian_status=127
-fi
+lintian --display-info --pedantic --fail-on error,warning,info,pedantic "$deb" >"$work/lintian.txt" 2>&1 \
+    || lintian_status=$?
 sed 's/^/  /' "$work/lintian.txt"
 lintian_tags=$(grep -cE '^[EWIPX]: ' "$work/lintian.txt" || true)
 check "lintian reports no tag (exit status $lintian_status, $lintian_tags tags)" \
     [ "$lintian_status" -eq 0 -a "$lintian_tags" -eq 0 ]
 
-# --- install --------------------------------------------------------------------------------------------------
-echo "--- apt-get install ./$(basename "$deb")"
-# What exists before, to tell afterwards what the package added and whether its removal takes all of it again.
-awk -F '\t' '{ print "/" $3 }' "$work/contents.txt" | sort -u >"$work/paths.txt"
-while read -r p; do [ -e "$p" ] && echo "$p"; done <"$work/paths.txt" >"$work/paths-before.txt" || true
-dpkg-query -W -f='${binary:Package}\n' | sed 's/:.*//' | sort -u >"$work/packages-before.txt"
-installed=1
-(cd "$work/cpack" && apt_get install "./$(basename "$deb")") >"$work/install.log" 2>&1 \
-    || { cat "$work/install.log"; exit 1; }
-dpkg-query -W -f='${binary:Package}\n' | sed 's/:.*//' | sort -u >"$work/packages-after.txt"
-mapfile -t new_packages < <(comm -13 "$work/packages-before.txt" "$work/packages-after.txt")
-must "apt-get installed $package ${version} (new packages: ${new_packages[*]})" \
-    [ "$(dpkg-query -W -f='${db:Status-Status} ${Version}' "$package")" = "installed $version" ]
-dpkg -L "$package" | sed 's|^/||' | sort >"$work/installed-paths.txt"
-check "dpkg lists every file of the package as installed" \
-    sh -c '! comm -23 "$1" "$2" | grep -q .' _ "$work/expected-files.txt" "$work/installed-paths.txt"
-missing=""
-for f in "${expected_files[@]}"; do [ -e "/$f" ] || missing="$missing /$f"; done
-check "every file is on disk${missing:+; missing:$missing}" [ -z "$missing" ]
+# --- what an install would do ---------------------------------------------------------------------------------
+echo "--- control archive"
+mkdir "$work/control"
+dpkg-deb --control "$deb" "$work/control"
+control_members="$(cd "$work/control" && find . -mindepth 1 | sed 's|^\./||' | sort | tr '\n' ' ')"
+# Without maintainer scripts, triggers or conffiles, dpkg puts the listed files in place and nothing else, and a purge
+# takes exactly those away again: the file list above is the whole effect of an install.
+check "the control archive is control and md5sums only, no maintainer script or conffile (has: $control_members)" \
+    [ "$control_members" = "control md5sums " ]
+sed 's/^[0-9a-f]*  //' "$work/control/md5sums" | sort >"$work/md5sums-files.txt"
+check "md5sums names every file of the package" cmp -s "$work/expected-files.txt" "$work/md5sums-files.txt"
+check "every file matches its md5sum" sh -c 'cd "$1" && md5sum --check --quiet "$2"' _ "$root" "$work/control/md5sums"
+# dpkg refuses a package that would overwrite another package's file.
+owned="$(sed 's|^|/|' "$work/expected-files.txt" | tr '\n' '\0' | xargs -0 dpkg-query --search 2>/dev/null |
+    grep -v "^$package: " || true)"
+check "no file of the package belongs to an installed package${owned:+: $owned}" [ -z "$owned" ]
+
+echo "--- apt-get install --simulate"
+# A simulation resolves the dependencies as an install would, against this machine's packages and package lists.
+# No lock is taken, the package cache is built in memory only and apt's planner log goes to the temporary folder.
+mkdir "$work/apt-log"
+simulate_status=0
+apt-get install --simulate -q -o Debug::NoLocking=true -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache= \
+    -o Dir::Log="$work/apt-log" "$deb" >"$work/simulate.txt" 2>&1 || simulate_status=$?
+sed 's/^/  /' "$work/simulate.txt"
+brought_in="$(sed -n 's/^Inst \([^ ]*\) .*/\1/p' "$work/simulate.txt" | grep -vx "$package" | tr '\n' ' ' || true)"
+check "apt-get would install $package $version (exit status $simulate_status; it would bring in: ${brought_in:-nothing})" \
+    sh -c '[ "$1" -eq 0 ] && grep -q "^Inst $2 ($3 " "$4"' _ "$simulate_status" "$package" "$version" "$work/simulate.txt"
 
 echo "--- libraries the binaries link or open by name"
 # Linked libraries (NEEDED) must be in Depends; libraries opened by name at run time in Depends or Recommends.
@@ -218,7 +195,7 @@ owner_of() {
     local p candidate owner
     for p in "$1" "$(readlink -f "$1")"; do
         for candidate in "$p" "${p#/usr}" "/usr$p"; do
-            owner="$(dpkg -S "$candidate" 2>/dev/null | head -n 1 | cut -d: -f1)"
+            owner="$(dpkg-query --search "$candidate" 2>/dev/null | head -n 1 | cut -d: -f1)"
             [ -n "$owner" ] && { echo "$owner"; return 0; }
         done
     done
@@ -235,66 +212,80 @@ check_covered() { # check_covered <soname list> <package list> <field names>
 check_covered "$work/linked.txt" "$work/depends.txt" "Depends"
 check_covered "$work/opened.txt" "$work/depends-or-recommends.txt" "Depends or Recommends"
 
-# --- the installed LV2 --------------------------------------------------------------------------------------
-echo "--- LV2 in $system_lv2"
-LV2_PATH="$system_lv2" lv2ls >"$work/lv2ls.txt"
+# --- the extracted plug-ins -----------------------------------------------------------------------------------
+lv2="$root/usr/lib/lv2"
+vst3="$root/usr/lib/vst3/Vorzel.vst3"
+echo "--- LV2 in the package's usr/lib/lv2"
+LV2_PATH="$lv2" lv2ls >"$work/lv2ls.txt" 2>&1 || true
 check "lv2ls lists <$uri>" grep -qxF "$uri" "$work/lv2ls.txt"
-check "lv2info finds it in $system_lv2/Vorzel.lv2" \
-    sh -c 'LV2_PATH="$1" lv2info "$2" | grep -q "Bundle: *file://$1/Vorzel.lv2/"' _ "$system_lv2" "$uri"
+check "lv2info finds it in the package's Vorzel.lv2" \
+    sh -c 'LV2_PATH="$1" lv2info "$2" | grep -q "Bundle: *file://$1/Vorzel.lv2/"' _ "$lv2" "$uri"
 echo "--- lv2-metadata.sh"
-check "the installed LV2's metadata passes" "$here/lv2-metadata.sh" "$system_lv2" "$uri" 118 "$version"
+check "the package's LV2 metadata passes" "$here/lv2-metadata.sh" "$lv2" "$uri" 118 "$version"
 echo "--- lv2-jalv-playback.sh"
-check "the installed LV2 plays in jalv" "$here/lv2-jalv-playback.sh" "$fixture" "$system_lv2" "$uri"
+check "the package's LV2 plays in jalv" "$here/lv2-jalv-playback.sh" "$fixture" "$lv2" "$uri"
+echo "--- plugin-host-check.sh"
+check "a host loads the package's LV2" \
+    "$here/plugin-host-check.sh" "$fixture" "$host_check" --lv2 "$lv2" --uri "$uri"
+check "a host loads the package's VST3 and finds version $version" \
+    "$here/plugin-host-check.sh" "$fixture" "$host_check" --vst3 "$vst3" --version "$version"
 
-# --- the installed VST3 -------------------------------------------------------------------------------------
-echo "--- VST3 in $system_vst3"
-check "a host loads the installed VST3 and finds version $version" \
-    "$here/plugin-host-check.sh" "$fixture" "$host_check" --vst3 "$system_vst3/Vorzel.vst3" --version "$version"
-
-# --- the app, the renderer, the desktop entry, the manual ---------------------------------------------------
-echo "--- programs on the PATH"
-path_only="PATH=/usr/local/bin:/usr/bin:/bin"
-check "vorzel is /usr/bin/vorzel on the PATH" [ "$(env "$path_only" sh -c 'command -v vorzel')" = /usr/bin/vorzel ]
-check "the installed app opens its window and quits" "$here/standalone-window.sh" /usr/bin/vorzel
-render_version="$(env "$path_only" vorzel-render --version)" || render_version="(failed)"
-check "vorzel-render --version from the PATH prints 'vorzel-render $version' (got '$render_version')" \
-    [ "$render_version" = "vorzel-render $version" ]
-if [ -d "$factory_library" ]; then
-    # The presets were written at install time for /usr: each names its tables where the package put them.
-    misplaced="$(grep -rhoE 'path[AB]="[^"]*"' /usr/share/vorzel/Presets | sed -E 's/^path[AB]="(.*)"$/\1/' | sort -u |
-        while IFS= read -r table; do
-            case "$table" in /usr/share/vorzel/Wavetables/*) [ -f "$table" ] || echo "$table" ;; *) echo "$table" ;; esac
-        done)"
-    check "every installed preset names tables installed in /usr/share/vorzel/Wavetables${misplaced:+: $misplaced}" \
-        [ -z "$misplaced" ]
-fi
-
-desktop=/usr/share/applications/vorzel.desktop
-check "desktop-file-validate passes on $desktop" sh -c '[ -z "$(desktop-file-validate "$1" 2>&1)" ]' _ "$desktop"
-desktop-file-validate "$desktop" || true
-exec_line="$(sed -n 's/^Exec=//p' "$desktop")"
-icon_name="$(sed -n 's/^Icon=//p' "$desktop")"
-check "its Exec ($exec_line) is a program on the PATH" env "$path_only" sh -c 'command -v "$1" >/dev/null' _ "${exec_line%% *}"
-check "its Icon ($icon_name) is in the hicolor theme" [ -f "/usr/share/icons/hicolor/scalable/apps/$icon_name.svg" ]
+# --- the extracted programs, desktop entry and manual pages ---------------------------------------------------
+echo "--- programs"
+for program in vorzel vorzel-render; do
+    printed="$("$root/usr/bin/$program" --version 2>&1)" || printed="(failed) $printed"
+    check "$program --version prints '$program $version' (got '$printed')" [ "$printed" = "$program $version" ]
+done
+desktop="$root/usr/share/applications/vorzel.desktop"
+desktop-file-validate "$desktop" >"$work/desktop-file-validate.txt" 2>&1 || true
+sed 's/^/  /' "$work/desktop-file-validate.txt"
+check "desktop-file-validate passes on vorzel.desktop" [ ! -s "$work/desktop-file-validate.txt" ]
 for page in vorzel vorzel-render; do
-    check "man finds $page(1)" [ "$(man -w "$page" 2>/dev/null)" = "/usr/share/man/man1/$page.1.gz" ]
-    warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)"
-    check "$page(1) formats without warnings${warnings:+: $warnings}" [ -z "$warnings" ]
+    status=0
+    warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$root/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)" \
+        || status=$?
+    check "$page(1) formats without warnings (exit status $status)${warnings:+: $warnings}" \
+        [ "$status" -eq 0 -a -z "$warnings" ]
 done
 
-# --- removal --------------------------------------------------------------------------------------------------
-echo "--- apt-get purge $package"
-remove_package
-installed=""
-check "dpkg knows nothing of $package any more" \
-    sh -c '[ "$(dpkg-query -W -f="\${db:Status-Status}" "$1" 2>/dev/null || echo not-installed)" = not-installed ]' _ "$package"
-while read -r p; do [ -e "$p" ] && echo "$p"; done <"$work/paths.txt" >"$work/paths-after.txt" || true
-left="$(comm -13 "$work/paths-before.txt" "$work/paths-after.txt" | tr '\n' ' ')"
-check "every file and folder the package added is gone${left:+; left: $left}" [ -z "$left" ]
-gone="$(comm -23 "$work/paths-before.txt" "$work/paths-after.txt" | tr '\n' ' ')"
-check "every folder that was there before is still there${gone:+; gone: $gone}" [ -z "$gone" ]
-dpkg-query -W -f='${binary:Package}\n' | sed 's/:.*//' | sort -u >"$work/packages-end.txt"
-check "the installed packages are the same as before" cmp -s "$work/packages-before.txt" "$work/packages-end.txt"
+# --- the package as installed ---------------------------------------------------------------------------------
+echo "--- the package's /usr over this machine's, in a private mount namespace"
+# installed_view <command...>: runs the command where /usr shows the package's files over the machine's, read-only;
+# the mount is private to the command and its children and ends with them. Root makes the namespace itself, anyone
+# else through a user namespace of their own.
+enter_namespace=(unshare --mount --propagation private)
+[ "$(id -u)" -eq 0 ] || enter_namespace=(unshare --user --map-root-user --mount --propagation private)
+installed_view() {
+    "${enter_namespace[@]}" sh -c 'mount -t overlay vorzel-package -o "ro,lowerdir=$1/usr:/usr" /usr && shift && exec "$@"' \
+        _ "$root" "$@"
+}
+must "a private mount namespace shows the package in /usr (${enter_namespace[*]})" installed_view test -x /usr/bin/vorzel
+
+path_only="PATH=/usr/local/bin:/usr/bin:/bin"
+check "vorzel is /usr/bin/vorzel on the PATH" \
+    [ "$(installed_view env "$path_only" sh -c 'command -v vorzel')" = /usr/bin/vorzel ]
+if [ -d "$factory_library" ]; then
+    # The presets were written at packaging time for /usr: each names its tables where the package puts them.
+    misplaced="$(installed_view sh -c 'grep -rhoE "path[AB]=\"[^\"]*\"" /usr/share/vorzel/Presets' |
+        sed -E 's/^path[AB]="(.*)"$/\1/' | sort -u |
+        while IFS= read -r table; do
+            case "$table" in /usr/share/vorzel/Wavetables/*) installed_view test -f "$table" || echo "$table" ;; *) echo "$table" ;; esac
+        done)"
+    check "every preset names tables installed in /usr/share/vorzel/Wavetables${misplaced:+: $misplaced}" [ -z "$misplaced" ]
+fi
+exec_line="$(sed -n 's/^Exec=//p' "$desktop")"
+icon_name="$(sed -n 's/^Icon=//p' "$desktop")"
+check "the desktop entry's Exec ($exec_line) is a program on the PATH" \
+    installed_view env "$path_only" sh -c 'command -v "$1" >/dev/null' _ "${exec_line%% *}"
+check "its Icon ($icon_name) is in the hicolor theme" \
+    installed_view test -f "/usr/share/icons/hicolor/scalable/apps/$icon_name.svg"
+for page in vorzel vorzel-render; do
+    check "man finds $page(1)" \
+        [ "$(installed_view env -u MANPATH man -w "$page" 2>/dev/null)" = "/usr/share/man/man1/$page.1.gz" ]
+done
+echo "--- standalone-from-path.sh /usr/bin/vorzel"
+check "the app, started as \"vorzel\" through PATH, finds its factory library and plays its first-start sound" \
+    installed_view "$here/standalone-from-path.sh" /usr/bin/vorzel
 
 [ "$failures" -eq 0 ] || { echo "FAIL: $failures check(s) failed"; exit 1; }
 echo "PASS"
