@@ -6,6 +6,7 @@
 #include "engine/wavetable/WavetableTable.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace vorzel
@@ -16,7 +17,6 @@ namespace
 const juce::String loadingText { "Loading..." };
 const juce::String loadFailedText { "Load failed!" };
 const juce::String noFileText { "No file loaded" };
-constexpr int smallestCycleSize = 16;
 } // namespace
 
 OscillatorStrip::OscillatorStrip (TesselAudioProcessor& processorToUse, int slotToShow, juce::LookAndFeel& lookAndFeel) :
@@ -115,8 +115,12 @@ void OscillatorStrip::openWavetableChooser()
 
 int OscillatorStrip::requestedCycleSize() const
 {
-    const int typed = cycleSizeEditor.getText().getIntValue();
-    return typed < smallestCycleSize ? defaultCycleSize : typed;
+    // Only digits can be typed, but a field set from elsewhere may hold anything.
+    const auto text = cycleSizeEditor.getText().trim();
+    if (text.isEmpty() || ! text.containsOnly ("0123456789"))
+        return defaultCycleSize;
+    const auto typed = text.getLargeIntValue();
+    return static_cast<int> (std::min<juce::int64> (typed, std::numeric_limits<int>::max()));
 }
 
 void OscillatorStrip::loadWavetable (const juce::File& file)

@@ -41,7 +41,8 @@ public:
         what was typed). */
     void showSlot();
 
-    /** The cycle size LOAD asks the loader for: what was typed, or defaultCycleSize for anything below 16. */
+    /** The cycle size LOAD asks the loader for: the number in the field as it is (the loader raises one below
+        minCycleSize to it), or defaultCycleSize for an empty field or one that holds no number. */
     int requestedCycleSize() const;
 
     /** The controls from left to right, then the display: the order a reader meets them. */

@@ -64,11 +64,10 @@ TEST_F (FileDropFixture, AudioOnADisplayLoadsThatOscillatorWithTheCycleSizeInIts
         int expectedCycle;
         const char* fieldAfter;
     };
-    // An untagged file uses the field (below 16 or empty asks for 2048, as LOAD does); a tagged one brings its own
-    // size, which then shows in the field.
-    for (const auto& c :
-         { Case { 0, "256", false, 256, "256" }, Case { 1, "", false, 2048, "" }, Case { 1, "8", false, 2048, "8" },
-           Case { 0, "100", true, 512, "512" }, Case { 1, "2048", true, 512, "512" } })
+    // An untagged file uses the field as LOAD does (empty asks for 2048, below 16 the loader raises to 16); a tagged
+    // one brings its own size, which then shows in the field.
+    for (const auto& c : { Case { 0, "256", false, 256, "256" }, Case { 1, "", false, 2048, "" }, Case { 1, "8", false, 16, "8" },
+                           Case { 0, "100", true, 512, "512" }, Case { 1, "2048", true, 512, "512" } })
     {
         SCOPED_TRACE (::testing::Message() << "slot " << c.slot << ", field '" << c.field << "', tagged " << c.taggedFile);
         editor->getStrip (c.slot).getCycleSizeEditor().setText (c.field, false);

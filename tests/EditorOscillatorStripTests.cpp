@@ -5,6 +5,8 @@
 
 #include "tools/factory/WavetableWavFile.h"
 
+#include <limits>
+
 using namespace vorzel;
 using namespace vorzel::test;
 
@@ -49,7 +51,33 @@ struct StripFixture : ::testing::Test
 };
 } // namespace
 
-TEST_F (StripFixture, WavetableCycleFieldIsReadWhenTheFileArrives)
+TEST_F (StripFixture, TheFieldAsksForWhatWasTypedAndForItsDefaultWhenItHoldsNoNumber)
+{
+    struct Case
+    {
+        const char* field;
+        int requested;
+    };
+    // A number below the shortest frame is asked for as typed: the loader raises it, as it does for any request.
+    const Case cases[] = { { "2048", 2048 },
+                           { "1024", 1024 },
+                           { "16", 16 },
+                           { "15", 15 },
+                           { "8", 8 },
+                           { "0", 0 },
+                           { "", 2048 },
+                           { "abc", 2048 },
+                           { "12ab", 2048 },
+                           { "999999", 999999 },
+                           { "99999999999", std::numeric_limits<int>::max() } };
+    for (const auto& c : cases)
+    {
+        stripA.getCycleSizeEditor().setText (c.field, false);
+        EXPECT_EQ (stripA.requestedCycleSize(), c.requested) << "field '" << c.field << "'";
+    }
+}
+
+TEST_F (StripFixture, LoadReadsTheFieldWhenTheFileArrivesAndTheLoaderRaisesShortFrames)
 {
     const auto file = writeSine ("saw.wav", 4096);
     struct Case
@@ -57,8 +85,9 @@ TEST_F (StripFixture, WavetableCycleFieldIsReadWhenTheFileArrives)
         const char* field;
         int expectedCycle;
     };
-    // Below 16 (or empty) asks for 2048; anything else is asked for as typed and clamped by the loader.
-    for (const auto& c : { Case { "8", 2048 }, Case { "", 2048 }, Case { "15", 2048 }, Case { "16", 16 }, Case { "1024", 1024 } })
+    // Below 16 the loader raises the size to its shortest frame; an empty or unreadable field asks for 2048.
+    for (const auto& c : { Case { "8", 16 }, Case { "0", 16 }, Case { "15", 16 }, Case { "16", 16 }, Case { "", 2048 },
+                           Case { "abc", 2048 }, Case { "1024", 1024 } })
     {
         stripA.getCycleSizeEditor().setText (c.field, false);
         load (0, file);
@@ -145,7 +174,7 @@ TEST_F (StripFixture, ADroppedTableBringsItsTaggedCycleSizeIntoTheField)
         int expectedCycle;
         const char* fieldAfter;
     };
-    for (const auto& c : { Case { "256", false, 256, "256" }, Case { "8", false, 2048, "8" }, Case { "100", true, 512, "512" } })
+    for (const auto& c : { Case { "256", false, 256, "256" }, Case { "8", false, 16, "8" }, Case { "100", true, 512, "512" } })
     {
         SCOPED_TRACE (::testing::Message() << "field '" << c.field << "', tagged " << c.tagged);
         const auto file = temp.file (c.tagged ? "tagged.wav" : "plain.wav");
