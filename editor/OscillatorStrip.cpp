@@ -68,11 +68,6 @@ OscillatorStrip::OscillatorStrip (TesselAudioProcessor& processorToUse, int slot
     showSlot();
 }
 
-OscillatorStrip::~OscillatorStrip()
-{
-    fileChooser.reset();
-}
-
 void OscillatorStrip::resized()
 {
     // The layout gives surface coordinates; the strip sits at its own bounds on the surface.
@@ -86,12 +81,12 @@ void OscillatorStrip::resized()
 
 std::vector<juce::Component*> OscillatorStrip::readingOrder()
 {
-    // Left to right as the layout places them (B mirrors A), whether or not the strip is laid out yet.
+    // Left to right as the layout places them (no two share an x; B mirrors A), whether or not the strip is laid out yet.
     std::vector<std::pair<juce::Component*, int>> controls { { &loadButton, spec.loadButton.getX() },
                                                              { &cycleLabel, spec.cycleLabel.getX() },
                                                              { &cycleSizeEditor, spec.cycleField.getX() },
                                                              { &fileNameLabel, spec.fileNameLabel.getX() } };
-    std::stable_sort (controls.begin(), controls.end(), [] (const auto& a, const auto& b) { return a.second < b.second; });
+    std::sort (controls.begin(), controls.end(), [] (const auto& a, const auto& b) { return a.second < b.second; });
 
     std::vector<juce::Component*> order;
     for (const auto& control : controls)

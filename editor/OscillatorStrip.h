@@ -25,7 +25,6 @@ class OscillatorStrip : public juce::Component
 {
 public:
     OscillatorStrip (TesselAudioProcessor& processor, int slot, juce::LookAndFeel& lookAndFeel);
-    ~OscillatorStrip() override;
 
     void resized() override;
 

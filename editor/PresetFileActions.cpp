@@ -21,11 +21,6 @@ PresetFileActions::PresetFileActions (TesselAudioProcessor& processorToUse, juce
 {
 }
 
-PresetFileActions::~PresetFileActions()
-{
-    fileChooser.reset();
-}
-
 void PresetFileActions::openSaveChooser()
 {
     fileChooser = std::make_unique<juce::FileChooser> (

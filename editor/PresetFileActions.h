@@ -19,7 +19,6 @@ public:
     /** Writes into the given name label; onSoundReplaced runs after a preset was loaded or shown as loaded, so the
         rest of the editor can show what the sound holds now. */
     PresetFileActions (TesselAudioProcessor& processor, juce::Label& nameLabel, std::function<void()> onSoundReplaced);
-    ~PresetFileActions();
 
     /** Open their dialogs; the chosen file goes to save or load. */
     void openSaveChooser();
