@@ -2,6 +2,9 @@
 
 #include "editor/EditorLayout.h"
 
+namespace vorzel
+{
+
 AppContent::AppContent (juce::AudioProcessor& processorToShow, juce::MidiKeyboardState& state, ComputerKeyboard& computerKeyboard,
                         bool keyboardVisible) :
     processor (processorToShow), editor (processorToShow.createEditorIfNeeded()), keyboardPanel (state, computerKeyboard)
@@ -35,12 +38,12 @@ void AppContent::setKeyboardVisible (bool shouldBeVisible)
 float AppContent::keyboardScale() const
 {
     // The keyboard zooms with the editor: drawn at the editor's designed width, scaled to its present one.
-    return editor != nullptr ? static_cast<float> (editor->getWidth()) / static_cast<float> (vorzel::layout::editorWidth) : 1.0f;
+    return editor != nullptr ? static_cast<float> (editor->getWidth()) / static_cast<float> (layout::editorWidth) : 1.0f;
 }
 
 void AppContent::fitToEditor()
 {
-    const int width = editor != nullptr ? editor->getWidth() : vorzel::layout::editorWidth;
+    const int width = editor != nullptr ? editor->getWidth() : layout::editorWidth;
     const int editorHeight = editor != nullptr ? editor->getHeight() : 0;
     const int keyboardHeight = juce::roundToInt (KeyboardPanel::height * keyboardScale());
     setSize (width, editorHeight + (keyboardPanel.isVisible() ? keyboardHeight : 0));
@@ -54,8 +57,7 @@ void AppContent::resized()
     const float scale = keyboardScale();
     const int top = editor != nullptr ? editor->getHeight() : 0;
     keyboardPanel.setTransform (juce::AffineTransform::scale (scale));
-    keyboardPanel.setBounds (0, juce::roundToInt (static_cast<float> (top) / scale), vorzel::layout::editorWidth,
-                             KeyboardPanel::height);
+    keyboardPanel.setBounds (0, juce::roundToInt (static_cast<float> (top) / scale), layout::editorWidth, KeyboardPanel::height);
 }
 
 void AppContent::componentMovedOrResized (juce::Component&, bool, bool wasResized)
@@ -63,3 +65,5 @@ void AppContent::componentMovedOrResized (juce::Component&, bool, bool wasResize
     if (wasResized)
         fitToEditor(); // a new zoom
 }
+
+} // namespace vorzel

@@ -7,6 +7,9 @@
 
 #include <memory>
 
+namespace vorzel
+{
+
 /** What the app's window shows: the processor's editor, with the on-screen keyboard under it when that is shown.
     It follows the editor's size (the editor zooms, and the keyboard with it), so the window around it does too. */
 class AppContent : public juce::Component, private juce::ComponentListener
@@ -35,3 +38,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AppContent)
 };
+
+} // namespace vorzel

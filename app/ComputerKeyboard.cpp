@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+namespace vorzel
+{
+
 ComputerKeyboard::ComputerKeyboard (juce::MidiKeyboardState& stateToPlay, int midiChannel) :
     state (stateToPlay), channel (midiChannel)
 {
@@ -108,3 +111,5 @@ void ComputerKeyboard::releaseAll()
         state.noteOff (channel, note, 0.0f);
     heldKeys.clear();
 }
+
+} // namespace vorzel

@@ -6,6 +6,9 @@
 #include <functional>
 #include <map>
 
+namespace vorzel
+{
+
 /** Plays notes from the computer's keyboard into a keyboard state, in the usual two-row piano layout: the home row
     A S D F G H J K L ; are white keys from C, the row above (W E T Y U O P) the black keys between them. Z and X
     shift the octave down and up, C and V the velocity. Keys held with Ctrl, Alt or Cmd are left to others, and
@@ -57,3 +60,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (ComputerKeyboard)
 };
+
+} // namespace vorzel

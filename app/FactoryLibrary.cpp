@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+namespace vorzel
+{
+
 FactoryLibrary::FactoryLibrary (juce::File libraryFolder) : folder (std::move (libraryFolder)) {}
 
 FactoryLibrary FactoryLibrary::locate (const juce::File& program)
@@ -61,3 +64,5 @@ juce::File FactoryLibrary::firstStartPresetFile() const
     const auto file = presetsFolder().getChildFile (firstStartPreset);
     return file.existsAsFile() ? file : juce::File();
 }
+
+} // namespace vorzel

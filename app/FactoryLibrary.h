@@ -4,6 +4,9 @@
 
 #include <vector>
 
+namespace vorzel
+{
+
 /** The factory library of presets and wavetables that comes with the program: where it is, and what it holds. */
 class FactoryLibrary
 {
@@ -41,3 +44,5 @@ public:
 private:
     juce::File folder;
 };
+
+} // namespace vorzel

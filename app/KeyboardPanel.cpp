@@ -1,5 +1,8 @@
 #include "app/KeyboardPanel.h"
 
+namespace vorzel
+{
+
 namespace
 {
 const juce::Colour pink { 0xFFFF6EC7 };
@@ -130,3 +133,5 @@ void KeyboardPanel::resized()
     keys.setKeyWidth (static_cast<float> (area.getWidth()) / whiteKeysShown);
     keys.setLowestVisibleKey (lowestKey);
 }
+
+} // namespace vorzel

@@ -5,6 +5,9 @@
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
+namespace vorzel
+{
+
 /** The app's on-screen keyboard under the editor: piano keys played with the mouse, the octave the computer keyboard
     plays (with its - and + buttons) and the velocity of both. Drawn in the editor's colours. */
 class KeyboardPanel : public juce::Component
@@ -43,3 +46,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeyboardPanel)
 };
+
+} // namespace vorzel

@@ -1,5 +1,8 @@
 #include "app/SignButton.h"
 
+namespace vorzel
+{
+
 SignButton::SignButton (Sign signToShow) : juce::TextButton (signToShow == Sign::plus ? "+" : "-"), sign (signToShow) {}
 
 void SignButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
@@ -22,3 +25,5 @@ void SignButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighligh
         shape.addRectangle (juce::Rectangle<float> (thickness, length).withCentre (centre));
     g.fillPath (shape);
 }
+
+} // namespace vorzel

@@ -165,4 +165,13 @@ inline const std::array<StripSpec, 2> strips { {
       "oscillator B" },
 } };
 
+/** Where a strip sits on the surface: the smallest rectangle around its controls and its display. */
+inline juce::Rectangle<int> stripBounds (const StripSpec& strip)
+{
+    return strip.loadButton.getUnion (strip.cycleLabel)
+        .getUnion (strip.cycleField)
+        .getUnion (strip.fileNameLabel)
+        .getUnion (strip.display);
+}
+
 } // namespace vorzel::layout

@@ -2,7 +2,8 @@
 
 #include "editor/EditorLayout.h"
 
-namespace layout = vorzel::layout;
+namespace vorzel
+{
 
 namespace
 {
@@ -60,3 +61,5 @@ void EditorSurface::paint (juce::Graphics& g)
     g.fillRect (12, 295, 840, 1);
     g.fillRect (12, 419, 840, 1);
 }
+
+} // namespace vorzel

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <utility>
 
+namespace vorzel
+{
+
 namespace
 {
 const juce::Colour pink { 0xFFFF6EC7 };
@@ -113,7 +116,7 @@ float EvoCurveEditor::valueForY (float y) const
 //==============================================================================
 void EvoCurveEditor::mouseDown (const juce::MouseEvent& e)
 {
-    pointsAtPress = vorzel::readCurve (processor, curveIndex == 1);
+    pointsAtPress = readCurve (processor, curveIndex == 1);
     endDragGesture(); // a press that never saw its release
     processor.beginEvolutionGesture (curveIndex == 1);
     dragGestureOpen = true;
@@ -131,7 +134,7 @@ void EvoCurveEditor::mouseUp (const juce::MouseEvent&)
     {
         // The whole drag, from press to release, is one step.
         selectedPoint = dragIndex;
-        recordEdit (pointsAtPress, vorzel::readCurve (processor, curveIndex == 1), title);
+        recordEdit (pointsAtPress, readCurve (processor, curveIndex == 1), title);
     }
     endDragGesture();
     dragIndex = -1;
@@ -144,12 +147,12 @@ void EvoCurveEditor::endDragGesture()
         processor.endEvolutionGesture (curveIndex == 1);
 }
 
-void EvoCurveEditor::recordEdit (const vorzel::CurvePoints& before, const vorzel::CurvePoints& after, const juce::String& name)
+void EvoCurveEditor::recordEdit (const CurvePoints& before, const CurvePoints& after, const juce::String& name)
 {
     if (before == after)
         return;
     undoManager.beginNewTransaction (name);
-    undoManager.perform (new vorzel::CurveEditAction (processor, curveIndex == 1, before, after));
+    undoManager.perform (new CurveEditAction (processor, curveIndex == 1, before, after));
 }
 
 //==============================================================================
@@ -161,7 +164,7 @@ juce::String EvoCurveEditor::describeSelectedPoint() const
 
 void EvoCurveEditor::setSelectedPointValue (float value)
 {
-    const auto before = vorzel::readCurve (processor, curveIndex == 1);
+    const auto before = readCurve (processor, curveIndex == 1);
     auto after = before;
     after[static_cast<size_t> (selectedPoint)] = juce::jlimit (0.0f, 1.0f, value);
     recordEdit (before, after, title);
@@ -243,12 +246,12 @@ void EvoCurveEditor::setPointFromMouse (const juce::MouseEvent& e)
 void EvoCurveEditor::setAllPoints (const std::function<float (int)>& valueForIndex, const juce::String& name)
 {
     // Every point is written, so the host hears all 32; the step is recorded only when something changed.
-    const auto before = vorzel::readCurve (processor, curveIndex == 1);
+    const auto before = readCurve (processor, curveIndex == 1);
     processor.beginEvolutionGesture (curveIndex == 1);
     for (int i = 0; i < numPoints; ++i)
         processor.setEvolutionPoint (i, valueForIndex (i), curveIndex == 1);
     processor.endEvolutionGesture (curveIndex == 1);
-    recordEdit (before, vorzel::readCurve (processor, curveIndex == 1), name);
+    recordEdit (before, readCurve (processor, curveIndex == 1), name);
 }
 
 juce::String EvoCurveEditor::steppedParameterId() const
@@ -375,3 +378,5 @@ void EvoCurveEditor::paint (juce::Graphics& g)
     g.drawText ("1.0", 2, 50, 26, 12, juce::Justification::centredRight, true);
     g.drawText ("0.0", 2, static_cast<int> (bottom) - 12, 26, 12, juce::Justification::centredRight, true);
 }
+
+} // namespace vorzel

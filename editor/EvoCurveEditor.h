@@ -8,6 +8,9 @@
 
 class TesselAudioProcessor;
 
+namespace vorzel
+{
+
 /** Draws one of the processor's two 32-point evolution curves and lets the user redraw it with the mouse.
     Every edit is one undoable step: a whole drag, FLAT, RAMP, STEP, or one key press. From the keyboard, Left and
     Right pick a point and Up and Down move it (Page Up and Page Down by a tenth); screen readers hear the picked point. */
@@ -53,7 +56,7 @@ public:
 
 private:
     void endDragGesture();
-    void recordEdit (const vorzel::CurvePoints& before, const vorzel::CurvePoints& after, const juce::String& name);
+    void recordEdit (const CurvePoints& before, const CurvePoints& after, const juce::String& name);
     void timerCallback() override;
     void setPointFromMouse (const juce::MouseEvent& e);
     void setAllPoints (const std::function<float (int)>& valueForIndex, const juce::String& name);
@@ -69,10 +72,12 @@ private:
     int dragIndex = -1;
     bool dragGestureOpen = false;
     int selectedPoint = 0;
-    vorzel::CurvePoints pointsAtPress {};
+    CurvePoints pointsAtPress {};
     juce::TextButton flatButton { "FLAT" };
     juce::TextButton rampButton { "RAMP" };
     juce::TextButton stepButton { "STEP" };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EvoCurveEditor)
 };
+
+} // namespace vorzel

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+namespace vorzel
+{
+
 namespace
 {
 /** Exposes the knob to screen readers as a slider whose value reads with its unit ("0.010 s"). */
@@ -189,3 +192,5 @@ std::unique_ptr<juce::AccessibilityHandler> KnobSlider::createAccessibilityHandl
         *this, juce::AccessibilityRole::slider, juce::AccessibilityActions {},
         juce::AccessibilityHandler::Interfaces { std::make_unique<KnobValueInterface> (*this) });
 }
+
+} // namespace vorzel

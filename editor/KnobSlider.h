@@ -4,6 +4,9 @@
 
 #include <functional>
 
+namespace vorzel
+{
+
 /** The rotary control inside a knob, with the comfort the plain slider lacks: Shift- or Ctrl-drag for fine
     adjustment, one fine step per wheel notch or arrow key, and a readable value for screen readers.
     Every change it makes is one drag gesture, so the parameter sees begin and end around it. */
@@ -67,3 +70,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KnobSlider)
 };
+
+} // namespace vorzel

@@ -1,5 +1,8 @@
 #include "editor/KnobValuePopup.h"
 
+namespace vorzel
+{
+
 namespace
 {
 juce::Font popupFont()
@@ -50,3 +53,5 @@ void KnobValuePopup::paint (juce::Graphics& g)
     g.setFont (popupFont());
     g.drawText (text, getLocalBounds(), juce::Justification::centred, false);
 }
+
+} // namespace vorzel

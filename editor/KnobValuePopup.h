@@ -2,6 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace vorzel
+{
+
 /** A small readout of one knob's name and value, placed just above the knob (below it at the top edge),
     so it never covers the knob it speaks for. It takes no clicks and is hidden from screen readers,
     which hear the knob itself. */
@@ -25,3 +28,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KnobValuePopup)
 };
+
+} // namespace vorzel

@@ -5,39 +5,73 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 class TesselAudioProcessor;
-class VorselLookAndFeel;
+
+namespace vorzel
+{
 
 /** One oscillator's part of the bottom strip: its LOAD button, the cycle-size field with its caption, the name of its
-    wavetable file and its wavetable display. The editor holds two, for oscillators A and B; the controls are children
-    of the editor's surface, placed where the strip's layout says. */
-class OscillatorStrip
+    wavetable file and its wavetable display. It loads its oscillator's wavetable itself, from LOAD's file chooser or
+    a dropped file, in the background: the name says "Loading..." meanwhile, then the file's name or "Load failed!"
+    (the oscillator then keeps playing its previous table). The editor holds two, for oscillators A and B, and places
+    each at layout::stripBounds, so every control sits where the layout's StripSpec puts it on the surface.
+    Clicks on its bare parts and on the display reach the editor's background, and screen readers meet its controls
+    as the surface's own. */
+class OscillatorStrip : public juce::Component
 {
 public:
-    OscillatorStrip (TesselAudioProcessor& processor, int slot);
+    OscillatorStrip (TesselAudioProcessor& processor, int slot, juce::LookAndFeel& lookAndFeel);
 
-    /** Styles the controls, makes them children of the surface and wires LOAD to the given action. */
-    void setUp (juce::Component& surface, VorselLookAndFeel& lookAndFeel, std::function<void()> onLoad);
-    void layOut();
+    void resized() override;
+
+    /** Opens the file chooser LOAD opens; the chosen file goes to loadWavetable. */
+    void openWavetableChooser();
+    /** Loads a file with the cycle size in the field (see requestedCycleSize); a cancelled choice (no file, or one
+        that is gone) changes nothing. The field keeps what was typed, whatever size the loader settles on. */
+    void loadWavetable (const juce::File& file);
+    /** Loads a dropped audio file: a file that names its cycle size in a 'clm ' tag loads with that size, which then
+        shows in the field; any other file with the size in the field. */
+    void loadDroppedWavetable (const juce::File& file);
+    /** Shows what the oscillator holds now: its file name and cycle size, or "No file loaded" (the field then keeps
+        what was typed). */
+    void showSlot();
+
+    /** The cycle size LOAD asks the loader for: the number in the field as it is (the loader raises one below
+        minCycleSize to it), or defaultCycleSize for an empty field or one that holds no number. */
+    int requestedCycleSize() const;
+
     /** The controls from left to right, then the display: the order a reader meets them. */
     std::vector<juce::Component*> readingOrder();
 
     juce::TextButton& getLoadButton() noexcept { return loadButton; }
-    juce::Label& getFileNameLabel() noexcept { return fileNameLabel; }
-    const juce::Label& getFileNameLabel() const noexcept { return fileNameLabel; }
     juce::TextEditor& getCycleSizeEditor() noexcept { return cycleSizeEditor; }
+    const juce::Label& getFileNameLabel() const noexcept { return fileNameLabel; }
     WavetableDisplay& getDisplay() noexcept { return display; }
 
+    /** Ignored by screen readers: they meet its controls in the surface's reading order, not a group of its own. */
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
 private:
-    const vorzel::layout::StripSpec& spec;
+    /** Starts a background load; a later load supersedes it and leaves the name to that one. */
+    void startLoad (const juce::File& file, int cycleSize, std::optional<int> cycleSizeToShow);
+    void showLoadResult (bool loaded, std::optional<int> cycleSizeToShow);
+
+    TesselAudioProcessor& processor;
+    const int slot;
+    const layout::StripSpec& spec;
     juce::TextButton loadButton;
-    juce::Label fileNameLabel;
     juce::Label cycleLabel;
     juce::TextEditor cycleSizeEditor;
+    juce::Label fileNameLabel;
     WavetableDisplay display;
+    std::unique_ptr<juce::FileChooser> fileChooser;
+    int latestRequest = 0;
 
-    JUCE_DECLARE_NON_COPYABLE (OscillatorStrip)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OscillatorStrip)
 };
+
+} // namespace vorzel

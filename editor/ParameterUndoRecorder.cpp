@@ -2,6 +2,9 @@
 
 #include "engine/Parameters.h"
 
+namespace vorzel
+{
+
 namespace
 {
 /** One recorded gesture: the parameter's normalised value before and after it. */
@@ -35,7 +38,7 @@ bool isCurvePoint (const juce::AudioProcessorParameter& parameter)
 {
     const auto* withId = dynamic_cast<const juce::AudioProcessorParameterWithID*> (&parameter);
     bool curveB = false;
-    return withId != nullptr && vorzel::curvePointIndex (withId->paramID, curveB) >= 0;
+    return withId != nullptr && curvePointIndex (withId->paramID, curveB) >= 0;
 }
 } // namespace
 
@@ -98,3 +101,5 @@ void ParameterUndoRecorder::parameterGestureChanged (int parameterIndex, bool ge
     undoManager.beginNewTransaction (parameter->getName (64));
     undoManager.perform (new ParameterChangeAction (*this, parameterIndex, gesture.startValue, endValue));
 }
+
+} // namespace vorzel

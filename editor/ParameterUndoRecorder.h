@@ -4,6 +4,9 @@
 
 #include <vector>
 
+namespace vorzel
+{
+
 /** Turns every gesture the editor makes on a parameter (a knob drag, a wheel notch, a toggle click, STEP) into one
     undoable step: it notes the value when the gesture begins and records the change when the last one ends.
     Changes without a gesture (host automation, a preset load) are not recorded here, nor the curve points: their
@@ -34,3 +37,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParameterUndoRecorder)
 };
+
+} // namespace vorzel

@@ -6,18 +6,15 @@
 #include <algorithm>
 #include <utility>
 
-namespace layout = vorzel::layout;
-namespace zoom = vorzel::zoom;
-
 namespace
 {
 const juce::Colour pink { 0xFFFF6EC7 };
 
 template <size_t... I>
-std::array<VorselKnob, sizeof...(I)> makeKnobs (juce::AudioProcessorValueTreeState& apvts, VorselLookAndFeel& lookAndFeel,
-                                                std::index_sequence<I...>)
+std::array<vorzel::VorselKnob, sizeof...(I)> makeKnobs (juce::AudioProcessorValueTreeState& apvts,
+                                                        vorzel::VorselLookAndFeel& lookAndFeel, std::index_sequence<I...>)
 {
-    return { { VorselKnob (layout::knobs[I], apvts, &lookAndFeel)... } };
+    return { { vorzel::VorselKnob (vorzel::layout::knobs[I], apvts, &lookAndFeel)... } };
 }
 
 bool isUndoKey (const juce::KeyPress& key)
@@ -35,49 +32,36 @@ bool isRedoKey (const juce::KeyPress& key)
 }
 } // namespace
 
+namespace vorzel
+{
+
 TesselAudioProcessorEditor::TesselAudioProcessorEditor (TesselAudioProcessor& processorToUse, juce::File zoomSettingsFile) :
     juce::AudioProcessorEditor (processorToUse),
     audioProcessor (processorToUse),
     knobs (makeKnobs (processorToUse.apvts, editorLookAndFeel, std::make_index_sequence<numKnobs>())),
     curveEditors { { EvoCurveEditor (processorToUse, 0, "OSC A EVOLUTION CURVE", undoManager),
                      EvoCurveEditor (processorToUse, 1, "OSC B EVOLUTION CURVE", undoManager) } },
-    strips { { OscillatorStrip (processorToUse, 0), OscillatorStrip (processorToUse, 1) } },
+    strips { { OscillatorStrip (processorToUse, 0, editorLookAndFeel), OscillatorStrip (processorToUse, 1, editorLookAndFeel) } },
     undoRecorder (processorToUse, undoManager),
+    presetActions (processorToUse, presetNameLabel, [this] { showSlots(); }),
+    dropRouter (*this, { strips[0], strips[1] }, presetActions),
     zoomPreference (std::move (zoomSettingsFile))
 {
-    static_assert (numKnobs == static_cast<int> (layout::knobs.size()));
-    static_assert (numSections == static_cast<int> (layout::sections.size()));
-
     setLookAndFeel (&editorLookAndFeel);
     setWantsKeyboardFocus (true); // a click on the background brings Ctrl+Z here
     addAndMakeVisible (surface);
     surface.setBounds (0, 0, layout::editorWidth, layout::editorHeight);
 
-    for (size_t i = 0; i < sectionLabels.size(); ++i)
-    {
-        auto& label = sectionLabels[i];
-        label.setText (layout::sections[i].title, juce::dontSendNotification);
-        label.setColour (juce::Label::textColourId, pink);
-        label.setJustificationType (juce::Justification::centredLeft);
-        label.setInterceptsMouseClicks (false, false); // a right-click on a title is one on the background
-        surface.addAndMakeVisible (label);
-    }
-
+    setUpSectionLabels();
     setUpTopBar();
     setUpToggles();
-    for (int slot = 0; slot < 2; ++slot)
-    {
-        getStrip (slot).setUp (surface, editorLookAndFeel, [this, slot] { openWavetableChooser (slot); });
-        // A window opened on a processor that already holds a table names that table, not "No file loaded".
-        showSlot (slot);
-    }
-
+    for (auto& strip : strips)
+        surface.addAndMakeVisible (strip);
     for (auto& curveEditor : curveEditors)
         surface.addAndMakeVisible (curveEditor);
-    for (auto& strip : strips)
-        surface.addAndMakeVisible (strip.getDisplay());
     setUpKnobs();
     surface.addChildComponent (valuePopup);
+    valuePopup.setComponentID ("knobValuePopup");
     setUpReadingOrder();
 
     applyZoom (zoomPreference.load());
@@ -86,17 +70,32 @@ TesselAudioProcessorEditor::TesselAudioProcessorEditor (TesselAudioProcessor& pr
 TesselAudioProcessorEditor::~TesselAudioProcessorEditor()
 {
     setLookAndFeel (nullptr);
-    fileChooser.reset();
+}
+
+void TesselAudioProcessorEditor::setUpSectionLabels()
+{
+    for (size_t i = 0; i < sectionLabels.size(); ++i)
+    {
+        auto& label = sectionLabels[i];
+        label.setComponentID (layout::sections[i].title);
+        label.setText (layout::sections[i].title, juce::dontSendNotification);
+        label.setColour (juce::Label::textColourId, pink);
+        label.setJustificationType (juce::Justification::centredLeft);
+        label.setInterceptsMouseClicks (false, false); // a right-click on a title is one on the background
+        surface.addAndMakeVisible (label);
+    }
 }
 
 void TesselAudioProcessorEditor::setUpTopBar()
 {
+    subtitleLabel.setComponentID ("subtitle");
     subtitleLabel.setText ("2-Oscillator Tessel Synthesizer", juce::dontSendNotification);
     subtitleLabel.setColour (juce::Label::textColourId, juce::Colour (0xAAFF6EC7));
     subtitleLabel.setJustificationType (juce::Justification::centredRight);
     subtitleLabel.setInterceptsMouseClicks (false, false);
     surface.addAndMakeVisible (subtitleLabel);
 
+    presetNameLabel.setComponentID ("presetName");
     presetNameLabel.setText ("- init -", juce::dontSendNotification);
     presetNameLabel.setColour (juce::Label::textColourId, juce::Colour (0xFFB0D0FF));
     presetNameLabel.setJustificationType (juce::Justification::centred);
@@ -104,15 +103,17 @@ void TesselAudioProcessorEditor::setUpTopBar()
     presetNameLabel.setInterceptsMouseClicks (false, false);
     surface.addAndMakeVisible (presetNameLabel);
 
+    savePresetButton.setComponentID ("savePreset");
     savePresetButton.setButtonText ("SAVE");
     savePresetButton.setLookAndFeel (&editorLookAndFeel);
-    savePresetButton.onClick = [this] { openSavePresetChooser(); };
+    savePresetButton.onClick = [this] { presetActions.openSaveChooser(); };
     savePresetButton.setTitle ("Save preset");
     surface.addAndMakeVisible (savePresetButton);
 
+    loadPresetButton.setComponentID ("loadPreset");
     loadPresetButton.setButtonText ("LOAD");
     loadPresetButton.setLookAndFeel (&editorLookAndFeel);
-    loadPresetButton.onClick = [this] { openLoadPresetChooser(); };
+    loadPresetButton.onClick = [this] { presetActions.openLoadChooser(); };
     loadPresetButton.setTitle ("Load preset");
     surface.addAndMakeVisible (loadPresetButton);
 }
@@ -190,26 +191,27 @@ std::vector<juce::Component*> TesselAudioProcessorEditor::readingOrder()
         const juce::Rectangle<int> panel (section.x, section.y, section.width, layout::panelHeight);
         order.push_back (&sectionLabels[s]);
 
-        std::vector<VorselKnob*> inSection;
+        // Where the layout puts them, whether or not the editor is laid out yet.
+        std::vector<size_t> inSection;
         for (size_t k = 0; k < knobs.size(); ++k)
             if (panel.contains (layout::knobBounds (layout::knobs[k])))
-                inSection.push_back (&knobs[k]);
+                inSection.push_back (k);
         std::sort (inSection.begin(), inSection.end(),
-                   [] (const VorselKnob* a, const VorselKnob* b) { return a->getX() < b->getX(); });
-        order.insert (order.end(), inSection.begin(), inSection.end());
+                   [] (size_t a, size_t b) { return layout::knobs[a].column < layout::knobs[b].column; });
+        for (const auto k : inSection)
+            order.push_back (&knobs[k]);
     }
 
     for (auto& curveEditor : curveEditors)
         order.push_back (&curveEditor);
+    // Each strip orders its own controls.
     for (auto& strip : strips)
-        for (auto* c : strip.readingOrder())
-            order.push_back (c);
+        order.push_back (&strip);
     return order;
 }
 
 void TesselAudioProcessorEditor::setUpReadingOrder()
 {
-    resized(); // the strips order their controls by position
     const auto order = readingOrder();
     for (size_t i = 0; i < order.size(); ++i)
         order[i]->setExplicitFocusOrder (static_cast<int> (i) + 1);
@@ -260,6 +262,34 @@ juce::PopupMenu TesselAudioProcessorEditor::createContextMenu()
     return menu;
 }
 
+//==============================================================================
+void TesselAudioProcessorEditor::loadPreset (const juce::File& file)
+{
+    presetActions.load (file);
+}
+
+void TesselAudioProcessorEditor::showLoadedPreset (const juce::File& file)
+{
+    presetActions.showLoaded (file);
+}
+
+void TesselAudioProcessorEditor::showSlots()
+{
+    for (auto& strip : strips)
+        strip.showSlot();
+}
+
+bool TesselAudioProcessorEditor::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return FileDropRouter::accepts (files);
+}
+
+void TesselAudioProcessorEditor::filesDropped (const juce::StringArray& files, int x, int y)
+{
+    dropRouter.route (files, { x, y });
+}
+
+//==============================================================================
 void TesselAudioProcessorEditor::mouseDown (const juce::MouseEvent& e)
 {
     // Only clicks on the bare background arrive here: the surface lets them through, the controls keep theirs.
@@ -319,6 +349,8 @@ void TesselAudioProcessorEditor::resized()
     curveEditors[0].setBounds (866, 52, surface.getWidth() - 878, 238);
     curveEditors[1].setBounds (866, 300, surface.getWidth() - 878, 238);
 
-    for (auto& strip : strips)
-        strip.layOut();
+    for (size_t i = 0; i < strips.size(); ++i)
+        strips[i].setBounds (layout::stripBounds (layout::strips[i]));
 }
+
+} // namespace vorzel

@@ -3,10 +3,13 @@
 #include "editor/KnobValueText.h"
 #include "editor/VorselLookAndFeel.h"
 
-VorselKnob::VorselKnob (const vorzel::layout::KnobSpec& spec, juce::AudioProcessorValueTreeState& apvts,
-                        VorselLookAndFeel* lookAndFeel) :
+namespace vorzel
+{
+
+VorselKnob::VorselKnob (const layout::KnobSpec& spec, juce::AudioProcessorValueTreeState& apvts, VorselLookAndFeel* lookAndFeel) :
     parameterId (spec.parameterId), name (spec.name), unit (spec.unit), parameter (apvts.getParameter (spec.parameterId))
 {
+    setComponentID (parameterId); // found by its parameter, as a host names it
     slider.setSliderStyle (juce::Slider::RotaryVerticalDrag);
     slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 58, 14);
     slider.setLookAndFeel (lookAndFeel);
@@ -44,7 +47,7 @@ void VorselKnob::resized()
 
 juce::String VorselKnob::getValueText (double value)
 {
-    return parameter != nullptr ? vorzel::knobValueText (*parameter, unit, value) : slider.getTextFromValue (value);
+    return parameter != nullptr ? knobValueText (*parameter, unit, value) : slider.getTextFromValue (value);
 }
 
 juce::String VorselKnob::getReadout()
@@ -57,3 +60,5 @@ void VorselKnob::readoutChanged()
     if (onReadoutChange != nullptr)
         onReadoutChange (*this);
 }
+
+} // namespace vorzel

@@ -8,6 +8,9 @@
 #include <functional>
 #include <memory>
 
+namespace vorzel
+{
+
 class VorselLookAndFeel;
 
 /** A rotary knob with an editable value box under it and a caption under that, bound to one parameter.
@@ -15,7 +18,7 @@ class VorselLookAndFeel;
 class VorselKnob : public juce::Component
 {
 public:
-    VorselKnob (const vorzel::layout::KnobSpec& spec, juce::AudioProcessorValueTreeState& apvts, VorselLookAndFeel* lookAndFeel);
+    VorselKnob (const layout::KnobSpec& spec, juce::AudioProcessorValueTreeState& apvts, VorselLookAndFeel* lookAndFeel);
 
     void resized() override;
 
@@ -46,3 +49,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VorselKnob)
 };
+
+} // namespace vorzel

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+namespace vorzel
+{
+
 VorselLookAndFeel::VorselLookAndFeel()
 {
     setColour (juce::Label::textColourId, juce::Colours::white.withAlpha (0.85f));
@@ -101,3 +104,5 @@ void VorselLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int w
     g.setColour (juce::Colours::white.withAlpha (0.9f));
     g.fillEllipse (tipX - 2.5f, tipY - 2.5f, 5.0f, 5.0f);
 }
+
+} // namespace vorzel

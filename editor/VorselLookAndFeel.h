@@ -2,6 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace vorzel
+{
+
 /** The editor's dark violet style with a pink-to-blue accent: text buttons, labels and rotary knobs. */
 class VorselLookAndFeel : public juce::LookAndFeel_V4
 {
@@ -26,3 +29,5 @@ public:
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VorselLookAndFeel)
 };
+
+} // namespace vorzel

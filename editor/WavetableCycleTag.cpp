@@ -1,6 +1,7 @@
 #include "editor/WavetableCycleTag.h"
 
 #include "engine/platform/RegularFile.h"
+#include "engine/wavetable/WavetableTable.h"
 
 #include <cstring>
 
@@ -9,7 +10,6 @@ namespace vorzel::cycletag
 
 namespace
 {
-constexpr int smallestCycle = 16;
 constexpr int largestCycle = 999999;
 constexpr juce::int64 largestFile = 64 * 1024 * 1024;
 
@@ -28,7 +28,7 @@ std::optional<int> parseTagText (const unsigned char* text, size_t length) noexc
     for (; i < length && i < 3 + 7 && text[i] >= '0' && text[i] <= '9'; ++i)
         value = value * 10 + (text[i] - '0');
     const bool endsWell = i == length || text[i] == ' ' || text[i] == 0;
-    if (i == 3 || ! endsWell || value < smallestCycle || value > largestCycle)
+    if (i == 3 || ! endsWell || value < minCycleSize || value > largestCycle)
         return std::nullopt;
     return static_cast<int> (value);
 }

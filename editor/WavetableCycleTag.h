@@ -10,7 +10,8 @@ namespace vorzel::cycletag
 {
 
 /** The tag's cycle size in a WAV file's bytes, or nothing when there is no well-formed tag (or it names fewer
-    than 16 samples, or more than 999999, the most the cycle-size field holds). Reads only inside the bytes. */
+    samples than the loader's shortest frame, minCycleSize, or more than 999999, the most the cycle-size field
+    holds). Reads only inside the bytes. */
 std::optional<int> findCycleSize (const void* data, size_t size) noexcept;
 
 /** The same for a file: only a regular WAV file of at most 64 MiB is read. */

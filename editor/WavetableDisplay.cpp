@@ -2,6 +2,9 @@
 
 #include "engine/TesselAudioProcessor.h"
 
+namespace vorzel
+{
+
 namespace
 {
 const juce::Colour pink { 0xFFFF6EC7 };
@@ -87,7 +90,7 @@ void WavetableDisplay::paint (juce::Graphics& g)
     paintWaveform (g, *table, active);
 }
 
-void WavetableDisplay::paintWaveform (juce::Graphics& g, const vorzel::WavetableTable& table, bool active) const
+void WavetableDisplay::paintWaveform (juce::Graphics& g, const WavetableTable& table, bool active) const
 {
     const int numFrames = table.numFrames;
     const int columns = getWidth();
@@ -107,7 +110,7 @@ void WavetableDisplay::paintWaveform (juce::Graphics& g, const vorzel::Wavetable
     {
         // A one-column display shows the frame's first sample instead of dividing by zero.
         const double phase = columns > 1 ? static_cast<double> (i) / static_cast<double> (columns - 1) : 0.0;
-        const float s = vorzel::readSample (table, framePosition, phase, false);
+        const float s = readSample (table, framePosition, phase, false);
         const float py = midY - s * amplitude;
         if (i == 0)
             wave.startNewSubPath (static_cast<float> (i), py);
@@ -122,3 +125,5 @@ void WavetableDisplay::paintWaveform (juce::Graphics& g, const vorzel::Wavetable
 
     g.strokePath (wave, juce::PathStrokeType (1.8f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
+
+} // namespace vorzel

@@ -6,8 +6,8 @@ class TesselAudioProcessor;
 
 namespace vorzel
 {
+
 struct WavetableTable;
-}
 
 /** Shows one oscillator's wavetable slot: title badge, file name, size and the frame being scanned now. */
 class WavetableDisplay : public juce::Component, private juce::Timer
@@ -27,7 +27,7 @@ public:
 
 private:
     void timerCallback() override;
-    void paintWaveform (juce::Graphics& g, const vorzel::WavetableTable& table, bool active) const;
+    void paintWaveform (juce::Graphics& g, const WavetableTable& table, bool active) const;
 
     TesselAudioProcessor& processor;
     const int oscIndex;
@@ -35,3 +35,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WavetableDisplay)
 };
+
+} // namespace vorzel

@@ -9,6 +9,7 @@
 
 #include <set>
 
+using namespace vorzel;
 using namespace vorzel::test;
 
 namespace
@@ -232,8 +233,7 @@ juce::Rectangle<int> labelInk (juce::TextButton& button, const juce::Image& imag
     const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
     const auto text = button.findColour (juce::TextButton::textColourOffId);
     const auto fill = button.findColour (juce::TextButton::buttonColourId);
-    const auto distance = [] (juce::Colour a, juce::Colour b)
-    {
+    const auto distance = [] (juce::Colour a, juce::Colour b) {
         return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
     };
     juce::Rectangle<int> ink;

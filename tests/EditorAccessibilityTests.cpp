@@ -2,10 +2,11 @@
 #include "EditorTestHelpers.h"
 #include "TestHelpers.h"
 
+#include <algorithm>
 #include <set>
 
+using namespace vorzel;
 using namespace vorzel::test;
-namespace layout = vorzel::layout;
 
 namespace
 {
@@ -56,13 +57,13 @@ TEST_F (AccessFixture, EveryKnobReportsItsTitleAndValueText)
 
     // Every knob: a slider role, its own name, a value text that follows the value, and a settable range.
     std::set<juce::String> titles;
-    for (int i = 0; i < TesselAudioProcessorEditor::numKnobs; ++i)
+    for (const auto& spec : layout::knobs)
     {
-        auto& k = editor.getKnob (i);
+        auto& k = knobFor (editor, spec.parameterId);
         auto& slider = k.getSlider();
         const auto handler = slider.createAccessibilityHandler();
         EXPECT_EQ (handler->getRole(), juce::AccessibilityRole::slider) << k.getParameterId();
-        EXPECT_EQ (handler->getTitle(), layout::knobs[static_cast<size_t> (i)].name);
+        EXPECT_EQ (handler->getTitle(), spec.name);
         titles.insert (handler->getTitle());
 
         auto* value = handler->getValueInterface();
@@ -93,18 +94,18 @@ TEST_F (AccessFixture, TogglesButtonsFieldsAndCurvesHaveNamesAndValues)
         const char* spoken;
     };
     const Case cases[] = {
-        { &editor.getToggleButton (0), "Frame Interpolation", "Frame Interpolation" },
-        { &editor.getToggleButton (1), "Per-Voice Filter", "Per-Voice Filter" },
-        { &editor.getToggleButton (2), "Velocity \u2192 Frame Pos", "Velocity \u2192 Frame Pos" },
-        { &editor.getToggleButton (3), "Evo Phase Carry", "Evo Phase Carry" },
-        { &editor.getSavePresetButton(), "Save preset", "Save preset" },
-        { &editor.getLoadPresetButton(), "Load preset", "Load preset" },
-        { &editor.getLoadWavetableButton (0), "", "LOAD A" },
-        { &editor.getLoadWavetableButton (1), "", "LOAD B" },
+        { &toggleButton (editor, 0), "Frame Interpolation", "Frame Interpolation" },
+        { &toggleButton (editor, 1), "Per-Voice Filter", "Per-Voice Filter" },
+        { &toggleButton (editor, 2), "Velocity \u2192 Frame Pos", "Velocity \u2192 Frame Pos" },
+        { &toggleButton (editor, 3), "Evo Phase Carry", "Evo Phase Carry" },
+        { &findControl<juce::TextButton> (editor, "savePreset"), "Save preset", "Save preset" },
+        { &findControl<juce::TextButton> (editor, "loadPreset"), "Load preset", "Load preset" },
+        { &editor.getStrip (0).getLoadButton(), "", "LOAD A" },
+        { &editor.getStrip (1).getLoadButton(), "", "LOAD B" },
         { &editor.getCurveEditor (0).getFlatButton(), "FLAT curve A", "FLAT curve A" },
         { &editor.getCurveEditor (1).getStepButton(), "STEP curve B", "STEP curve B" },
-        { &editor.getCycleSizeEditor (0), "Cycle size of oscillator A", "Cycle size of oscillator A" },
-        { &editor.getCycleSizeEditor (1), "Cycle size of oscillator B", "Cycle size of oscillator B" },
+        { &editor.getStrip (0).getCycleSizeEditor(), "Cycle size of oscillator A", "Cycle size of oscillator A" },
+        { &editor.getStrip (1).getCycleSizeEditor(), "Cycle size of oscillator B", "Cycle size of oscillator B" },
     };
     for (const auto& c : cases)
     {
@@ -117,11 +118,11 @@ TEST_F (AccessFixture, TogglesButtonsFieldsAndCurvesHaveNamesAndValues)
     }
 
     // The toggles are toggleable, so they are read as on or off; they follow their parameters.
-    EXPECT_TRUE (editor.getToggleButton (0).isToggleable());
-    EXPECT_TRUE (editor.getToggleButton (0).getToggleState());
-    click (editor.getToggleButton (0));
-    EXPECT_FALSE (editor.getToggleButton (0).getToggleState());
-    EXPECT_EQ (editor.getCycleSizeEditor (1).getText(), "2048");
+    EXPECT_TRUE (toggleButton (editor, 0).isToggleable());
+    EXPECT_TRUE (toggleButton (editor, 0).getToggleState());
+    click (toggleButton (editor, 0));
+    EXPECT_FALSE (toggleButton (editor, 0).getToggleState());
+    EXPECT_EQ (editor.getStrip (1).getCycleSizeEditor().getText(), "2048");
 
     // The curve editors: a slider named after the curve, whose value is the picked point.
     for (int curve = 0; curve < 2; ++curve)
@@ -135,7 +136,7 @@ TEST_F (AccessFixture, TogglesButtonsFieldsAndCurvesHaveNamesAndValues)
     }
 
     // The labels that only repeat what a control already says are kept out of the reading.
-    EXPECT_FALSE (editor.getKnob (0).getLabel().isAccessible());
+    EXPECT_FALSE (knobFor (editor, "gain").getLabel().isAccessible());
 }
 
 TEST_F (AccessFixture, ArrowKeysPickAndMoveACurvePoint)
@@ -174,9 +175,9 @@ TEST_F (AccessFixture, TabVisitsTheControlsInReadingOrder)
     // the curve column from the top, then the wavetable strip from left to right.
     std::vector<juce::Component*> expected;
     for (int i = 0; i < 4; ++i)
-        expected.push_back (&editor.getToggleButton (i));
-    expected.push_back (&editor.getLoadPresetButton());
-    expected.push_back (&editor.getSavePresetButton());
+        expected.push_back (&toggleButton (editor, i));
+    expected.push_back (&findControl<juce::TextButton> (editor, "loadPreset"));
+    expected.push_back (&findControl<juce::TextButton> (editor, "savePreset"));
     const std::vector<std::vector<const char*>> sections {
         { "gain" },
         { "evoTime", "evoLFORate", "evoLFODepth", "posLFORate", "posLFODepth" },
@@ -202,14 +203,14 @@ TEST_F (AccessFixture, TabVisitsTheControlsInReadingOrder)
              std::initializer_list<juce::Component*> { &c, &c.getFlatButton(), &c.getRampButton(), &c.getStepButton() })
             expected.push_back (part);
     }
-    for (juce::Component* part :
-         std::initializer_list<juce::Component*> { &editor.getLoadWavetableButton (0), &editor.getCycleSizeEditor (0),
-                                                   &editor.getCycleSizeEditor (1), &editor.getLoadWavetableButton (1) })
+    for (juce::Component* part : std::initializer_list<juce::Component*> {
+             &editor.getStrip (0).getLoadButton(), &editor.getStrip (0).getCycleSizeEditor(),
+             &editor.getStrip (1).getCycleSizeEditor(), &editor.getStrip (1).getLoadButton() })
         expected.push_back (part);
 
-    auto traverser = editor.getSurface().createKeyboardFocusTraverser();
+    auto traverser = surfaceOf (editor).createKeyboardFocusTraverser();
     std::vector<juce::Component*> visited;
-    for (auto* c = traverser->getDefaultComponent (&editor.getSurface()); c != nullptr && visited.size() < 200;
+    for (auto* c = traverser->getDefaultComponent (&surfaceOf (editor)); c != nullptr && visited.size() < 200;
          c = traverser->getNextComponent (c))
         visited.push_back (c);
 
@@ -220,4 +221,41 @@ TEST_F (AccessFixture, TabVisitsTheControlsInReadingOrder)
 
     // Shift+Tab walks the same way back.
     EXPECT_EQ (traverser->getPreviousComponent (expected[6]), expected[5]);
+}
+
+TEST_F (AccessFixture, ScreenReadersMeetTheStripsControlsInReadingOrder)
+{
+    // What a screen reader walks through on the surface: every accessible component in focus order. The strips only
+    // hold their controls, which read left to right (B mirrors A), each strip ending with its display.
+    std::vector<juce::String> read;
+    for (auto* c : surfaceOf (editor).createFocusTraverser()->getAllComponents (&surfaceOf (editor)))
+    {
+        if (auto* strip = dynamic_cast<OscillatorStrip*> (c))
+        {
+            EXPECT_TRUE (strip->createAccessibilityHandler()->isIgnored());
+            continue;
+        }
+        // Unnamed parts (a knob's frame, a text field's scrolling area) say nothing of their own.
+        const auto* button = dynamic_cast<juce::Button*> (c);
+        const auto spoken = c->getTitle().isEmpty() && button != nullptr ? button->getButtonText() : c->getTitle();
+        if (c->isAccessible() && spoken.isNotEmpty())
+            read.push_back (spoken);
+    }
+
+    const std::vector<juce::String> stripsRead {
+        "LOAD A",
+        "Cycle size of oscillator A",
+        "Wavetable file of oscillator A",
+        "Wavetable display of oscillator A",
+        "Wavetable file of oscillator B",
+        "Cycle size of oscillator B",
+        "LOAD B",
+        "Wavetable display of oscillator B",
+    };
+    ASSERT_GE (read.size(), stripsRead.size());
+    EXPECT_EQ (std::vector<juce::String> (read.end() - static_cast<std::ptrdiff_t> (stripsRead.size()), read.end()), stripsRead);
+
+    // Before them, the curve editors' last part; nothing of a strip is read twice or out of its place.
+    EXPECT_EQ (read[read.size() - stripsRead.size() - 1], "STEP curve B");
+    EXPECT_EQ (std::count (read.begin(), read.end(), "LOAD A"), 1);
 }

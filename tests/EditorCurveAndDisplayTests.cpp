@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 
+using namespace vorzel;
 using namespace vorzel::test;
 
 namespace
@@ -257,7 +258,7 @@ struct DisplayFixture : ::testing::Test
 
     juce::Colour outlineTop (int slot)
     {
-        auto& display = editor.getWavetableDisplay (slot);
+        auto& display = editor.getStrip (slot).getDisplay();
         return renderComponent (display).getPixelAt (display.getWidth() / 2, 0);
     }
 };
@@ -273,8 +274,8 @@ TEST_F (DisplayFixture, HighlightFollowsTheMix)
     for (const auto& c : { Case { 0.0f, true }, Case { 0.5f, true }, Case { 0.501f, false }, Case { 1.0f, false } })
     {
         setParam (processor, "oscMix", c.mix);
-        EXPECT_EQ (editor.getWavetableDisplay (0).isActiveOscillator(), c.aActive) << c.mix;
-        EXPECT_EQ (editor.getWavetableDisplay (1).isActiveOscillator(), ! c.aActive) << c.mix;
+        EXPECT_EQ (editor.getStrip (0).getDisplay().isActiveOscillator(), c.aActive) << c.mix;
+        EXPECT_EQ (editor.getStrip (1).getDisplay().isActiveOscillator(), ! c.aActive) << c.mix;
 
         // The active frame is outlined in bright pink, the other in dim violet.
         const auto active = outlineTop (c.aActive ? 0 : 1);
@@ -286,13 +287,13 @@ TEST_F (DisplayFixture, HighlightFollowsTheMix)
 
 TEST_F (DisplayFixture, EmptyAndLoadedSlots)
 {
-    auto& display = editor.getWavetableDisplay (0);
+    auto& display = editor.getStrip (0).getDisplay();
     const auto emptyImage = renderComponent (display);
     EXPECT_EQ (display.getSizeText(), juce::String());
 
     ASSERT_TRUE (processor.loadWavetable (writeTwoLevelTable ("levels", 256), 256, 0));
     EXPECT_EQ (display.getSizeText(), "2 fr  256 smp");
-    EXPECT_EQ (editor.getWavetableDisplay (1).getSizeText(), juce::String());
+    EXPECT_EQ (editor.getStrip (1).getDisplay().getSizeText(), juce::String());
 
     // The size text sits in the top-right corner, which is bare background while the slot is empty.
     const auto loadedImage = renderComponent (display);
@@ -311,7 +312,7 @@ TEST_F (DisplayFixture, EmptyAndLoadedSlots)
 TEST_F (DisplayFixture, WaveformShowsTheFrameTheCurvePicks)
 {
     ASSERT_TRUE (processor.loadWavetable (writeTwoLevelTable ("levels", 256), 256, 0));
-    auto& display = editor.getWavetableDisplay (0);
+    auto& display = editor.getStrip (0).getDisplay();
     processor.publishedScanPosition.store (0.3f);
 
     // midY 41, amplitude 31.16: frame 0 (+0.9) draws at y = 13, frame 1 (-0.9) at y = 69.

@@ -4,6 +4,7 @@
 
 #include "tools/factory/WavetableWavFile.h"
 
+using namespace vorzel;
 using namespace vorzel::test;
 
 namespace
@@ -18,10 +19,10 @@ struct FileDropFixture : ::testing::Test
     /** A point in the middle of an oscillator's display, in the editor's coordinates (which follow the zoom). */
     juce::Point<int> onDisplay (int slot)
     {
-        const auto centre = editor->getWavetableDisplay (slot).getBounds().getCentre();
-        return editor->getLocalPoint (&editor->getSurface(), centre);
+        auto& display = editor->getStrip (slot).getDisplay();
+        return editor->getLocalPoint (&display, display.getLocalBounds().getCentre());
     }
-    juce::Point<int> onKnobs() { return editor->getLocalPoint (&editor->getSurface(), juce::Point<int> (300, 250)); }
+    juce::Point<int> onKnobs() { return editor->getLocalPoint (&surfaceOf (*editor), juce::Point<int> (300, 250)); }
 
     void drop (const juce::File& file, juce::Point<int> at)
     {
@@ -63,21 +64,20 @@ TEST_F (FileDropFixture, AudioOnADisplayLoadsThatOscillatorWithTheCycleSizeInIts
         int expectedCycle;
         const char* fieldAfter;
     };
-    // An untagged file uses the field (below 16 or empty asks for 2048, as LOAD does); a tagged one brings its own
-    // size, which then shows in the field.
-    for (const auto& c :
-         { Case { 0, "256", false, 256, "256" }, Case { 1, "", false, 2048, "" }, Case { 1, "8", false, 2048, "8" },
-           Case { 0, "100", true, 512, "512" }, Case { 1, "2048", true, 512, "512" } })
+    // An untagged file uses the field as LOAD does (empty asks for 2048, below 16 the loader raises to 16); a tagged
+    // one brings its own size, which then shows in the field.
+    for (const auto& c : { Case { 0, "256", false, 256, "256" }, Case { 1, "", false, 2048, "" }, Case { 1, "8", false, 16, "8" },
+                           Case { 0, "100", true, 512, "512" }, Case { 1, "2048", true, 512, "512" } })
     {
         SCOPED_TRACE (::testing::Message() << "slot " << c.slot << ", field '" << c.field << "', tagged " << c.taggedFile);
-        editor->getCycleSizeEditor (c.slot).setText (c.field, false);
+        editor->getStrip (c.slot).getCycleSizeEditor().setText (c.field, false);
         const auto file = c.taggedFile ? tagged ("tagged table.wav", 512, 8) : sine ("plain table.wav", 4096, 4);
         drop (file, onDisplay (c.slot));
 
         EXPECT_EQ (processor.getSlotCycleSize (c.slot), c.expectedCycle);
         EXPECT_EQ (processor.getSlotFileName (c.slot), file.getFileNameWithoutExtension());
-        EXPECT_EQ (editor->getFileNameLabel (c.slot).getText(), file.getFileNameWithoutExtension());
-        EXPECT_EQ (editor->getCycleSizeEditor (c.slot).getText(), c.fieldAfter);
+        EXPECT_EQ (editor->getStrip (c.slot).getFileNameLabel().getText(), file.getFileNameWithoutExtension());
+        EXPECT_EQ (editor->getStrip (c.slot).getCycleSizeEditor().getText(), c.fieldAfter);
     }
 }
 
@@ -85,15 +85,18 @@ TEST_F (FileDropFixture, TheDisplayUnderTheDropChoosesTheOscillatorAtEveryZoom)
 {
     for (const int percent : { 75, 100, 200 })
     {
+        SCOPED_TRACE (percent);
         editor->chooseZoom (percent);
-        EXPECT_EQ (editor->oscillatorAt (onDisplay (0)), 0) << percent;
-        EXPECT_EQ (editor->oscillatorAt (onDisplay (1)), 1) << percent;
-        EXPECT_EQ (editor->oscillatorAt (onKnobs()), -1) << percent;
+        const auto name = "zoom " + juce::String (percent);
+        drop (sine (name + " B.wav", 2048, 2), onDisplay (1));
+        EXPECT_EQ (processor.getSlotFileName (1), name + " B");
+        drop (sine (name + " A.wav", 2048, 2), onDisplay (0));
+        EXPECT_EQ (processor.getSlotFileName (0), name + " A");
+
+        drop (sine (name + " stray.wav", 2048, 2), onKnobs());
+        EXPECT_EQ (processor.getSlotFileName (0), name + " A");
+        EXPECT_EQ (processor.getSlotFileName (1), name + " B");
     }
-    editor->chooseZoom (200);
-    drop (sine ("zoomed.wav", 2048, 2), onDisplay (1));
-    EXPECT_EQ (processor.getSlotFileName (1), "zoomed");
-    EXPECT_FALSE (processor.isSlotLoaded (0));
 }
 
 TEST_F (FileDropFixture, AudioAwayFromTheDisplaysLoadsNothing)
@@ -101,8 +104,8 @@ TEST_F (FileDropFixture, AudioAwayFromTheDisplaysLoadsNothing)
     drop (sine ("stray.wav", 2048, 2), onKnobs());
     EXPECT_FALSE (processor.isSlotLoaded (0));
     EXPECT_FALSE (processor.isSlotLoaded (1));
-    EXPECT_EQ (editor->getFileNameLabel (0).getText(), "No file loaded");
-    EXPECT_EQ (editor->getPresetNameLabel().getText(), "- init -");
+    EXPECT_EQ (editor->getStrip (0).getFileNameLabel().getText(), "No file loaded");
+    EXPECT_EQ (presetNameLabel (*editor).getText(), "- init -");
 }
 
 TEST_F (FileDropFixture, BrokenAudioSaysLoadFailedAndKeepsTheTableAndTheField)
@@ -115,8 +118,8 @@ TEST_F (FileDropFixture, BrokenAudioSaysLoadFailedAndKeepsTheTableAndTheField)
                              text ("empty.aiff", "") })
     {
         drop (bad, onDisplay (0));
-        EXPECT_EQ (editor->getFileNameLabel (0).getText(), "Load failed!") << bad.getFileName();
-        EXPECT_EQ (editor->getCycleSizeEditor (0).getText(), "256") << bad.getFileName();
+        EXPECT_EQ (editor->getStrip (0).getFileNameLabel().getText(), "Load failed!") << bad.getFileName();
+        EXPECT_EQ (editor->getStrip (0).getCycleSizeEditor().getText(), "256") << bad.getFileName();
         EXPECT_TRUE (Snapshot (processor) == before) << bad.getFileName();
     }
 }
@@ -134,11 +137,11 @@ TEST_F (FileDropFixture, APresetLoadsWhereverItLands)
     {
         setParam (processor, "gain", 0.9f);
         drop (temp.file ("Dropped Sound.vorsl"), at);
-        EXPECT_EQ (editor->getPresetNameLabel().getText(), "Dropped Sound");
+        EXPECT_EQ (presetNameLabel (*editor).getText(), "Dropped Sound");
         EXPECT_NEAR (rawValue (processor, "gain"), 0.31f, 1e-6f);
         EXPECT_EQ (processor.getSlotFileName (1), "preset table");
-        EXPECT_EQ (editor->getFileNameLabel (1).getText(), "preset table");
-        EXPECT_EQ (editor->getCycleSizeEditor (1).getText(), "1024");
+        EXPECT_EQ (editor->getStrip (1).getFileNameLabel().getText(), "preset table");
+        EXPECT_EQ (editor->getStrip (1).getCycleSizeEditor().getText(), "1024");
     }
 }
 
@@ -151,8 +154,8 @@ TEST_F (FileDropFixture, BrokenPresetSaysLoadFailedAndChangesNothing)
     for (const auto& content : { juce::String ("<OtherSynth gain=\"1\"/>"), juce::String ("not xml <"), juce::String() })
     {
         drop (text ("bad.vorsl", content), onDisplay (1));
-        EXPECT_EQ (editor->getPresetNameLabel().getText(), "Load failed!") << content;
-        EXPECT_EQ (editor->getFileNameLabel (0).getText(), "kept");
+        EXPECT_EQ (presetNameLabel (*editor).getText(), "Load failed!") << content;
+        EXPECT_EQ (editor->getStrip (0).getFileNameLabel().getText(), "kept");
         EXPECT_TRUE (Snapshot (processor) == before) << content;
     }
 }
@@ -175,7 +178,32 @@ TEST_F (FileDropFixture, FilesOfTheWrongKindOrSeveralAtOnceAreRefused)
         editor->filesDropped (files, onDisplay (1).x, onDisplay (1).y);
         finishBackgroundLoads (processor);
         EXPECT_TRUE (Snapshot (processor) == before) << files.joinIntoString (", ");
-        EXPECT_EQ (editor->getFileNameLabel (1).getText(), "No file loaded");
-        EXPECT_EQ (editor->getPresetNameLabel().getText(), "- init -");
+        EXPECT_EQ (editor->getStrip (1).getFileNameLabel().getText(), "No file loaded");
+        EXPECT_EQ (presetNameLabel (*editor).getText(), "- init -");
+    }
+}
+
+TEST_F (FileDropFixture, TheDisplaysEdgesBoundWhereAnAudioFileGoes)
+{
+    struct Case
+    {
+        int percent;
+        juce::Point<int> at; // in the editor's coordinates
+        int slot;            // -1: neither
+    };
+    const Case cases[] = {
+        { 100, { 12, 586 }, 0 },  { 100, { 11, 586 }, -1 },  { 100, { 583, 667 }, 0 },   { 100, { 584, 620 }, -1 },
+        { 100, { 596, 586 }, 1 }, { 100, { 1167, 667 }, 1 }, { 100, { 1168, 620 }, -1 }, { 100, { 300, 585 }, -1 },
+        { 200, { 24, 1172 }, 0 }, { 200, { 23, 1172 }, -1 }, { 200, { 2335, 1335 }, 1 }, { 200, { 2336, 1335 }, -1 },
+    };
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (::testing::Message() << c.percent << " % at " << c.at.x << "," << c.at.y);
+        editor->chooseZoom (c.percent);
+        const juce::String name ("edge " + juce::String (++n));
+        drop (sine (name + ".wav", 2048, 2), c.at);
+        EXPECT_EQ (processor.getSlotFileName (0) == name, c.slot == 0);
+        EXPECT_EQ (processor.getSlotFileName (1) == name, c.slot == 1);
     }
 }

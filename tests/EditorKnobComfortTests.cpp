@@ -2,8 +2,8 @@
 #include "EditorTestHelpers.h"
 #include "TestHelpers.h"
 
+using namespace vorzel;
 using namespace vorzel::test;
-namespace layout = vorzel::layout;
 
 namespace
 {
@@ -30,9 +30,9 @@ juce::MouseWheelDetails notch (float deltaY)
 
 TEST_F (KnobFixture, DoubleClickReturnsEveryKnobToItsDefault)
 {
-    for (int i = 0; i < TesselAudioProcessorEditor::numKnobs; ++i)
+    for (const auto& spec : layout::knobs)
     {
-        auto& k = editor.getKnob (i);
+        auto& k = knobFor (editor, spec.parameterId);
         auto* parameter = processor.apvts.getParameter (k.getParameterId());
         auto& slider = k.getSlider();
         const float defaultValue = parameter->convertFrom0to1 (parameter->getDefaultValue());
@@ -152,7 +152,7 @@ TEST_F (KnobFixture, HoverOrDragShowsNameValueAndUnitBesideTheKnob)
         { "pitchEnvAmt", -0.001f, "Pitch Env Amount 0.00 st" },
     };
 
-    const auto& popup = editor.getValuePopup();
+    const auto& popup = findControl<KnobValuePopup> (editor, "knobValuePopup");
     for (const auto& c : cases)
     {
         auto& k = knob (c.id);
@@ -163,7 +163,7 @@ TEST_F (KnobFixture, HoverOrDragShowsNameValueAndUnitBesideTheKnob)
         ASSERT_TRUE (popup.isVisible()) << c.id;
         EXPECT_EQ (popup.getText(), c.readout);
         EXPECT_FALSE (popup.getBounds().intersects (k.getBounds())) << c.id << " popup covers its knob";
-        EXPECT_TRUE (editor.getSurface().getLocalBounds().contains (popup.getBounds())) << c.id;
+        EXPECT_TRUE (surfaceOf (editor).getLocalBounds().contains (popup.getBounds())) << c.id;
 
         k.getSlider().mouseExit (mouseAt (k.getSlider(), 35.0f, 90.0f));
         EXPECT_FALSE (popup.isVisible()) << c.id;
@@ -197,12 +197,12 @@ TEST_F (KnobFixture, HoverOrDragShowsNameValueAndUnitBesideTheKnob)
     EXPECT_FALSE (popup.isVisible());
 
     // Every knob's readout sits clear of it: above, or below for a knob at the top.
-    for (int i = 0; i < TesselAudioProcessorEditor::numKnobs; ++i)
+    for (const auto& spec : layout::knobs)
     {
-        auto& k = editor.getKnob (i);
+        auto& k = knobFor (editor, spec.parameterId);
         k.getSlider().mouseEnter (mouseAt (k.getSlider(), 35.0f, 30.0f));
         EXPECT_FALSE (popup.getBounds().intersects (k.getBounds())) << k.getParameterId();
-        EXPECT_TRUE (popup.getText().startsWith (layout::knobs[static_cast<size_t> (i)].name)) << popup.getText();
+        EXPECT_TRUE (popup.getText().startsWith (spec.name)) << popup.getText();
         k.getSlider().mouseExit (mouseAt (k.getSlider(), 35.0f, 90.0f));
     }
 }

@@ -6,6 +6,7 @@
 #include <set>
 #include <thread>
 
+using namespace vorzel;
 using namespace vorzel::test;
 
 namespace
@@ -60,17 +61,17 @@ TEST_F (EditorFixture, OpensAtItsFixedSizeWithControlsInPlace)
     // Curve editors fill the right column up to x = 1178; SAVE, LOAD B and display B end at x = 1168.
     EXPECT_EQ (editor.getCurveEditor (0).getBounds(), juce::Rectangle<int> (866, 52, 312, 238));
     EXPECT_EQ (editor.getCurveEditor (1).getBounds(), juce::Rectangle<int> (866, 300, 312, 238));
-    EXPECT_EQ (editor.getSavePresetButton().getRight(), 1168);
-    EXPECT_EQ (editor.getLoadWavetableButton (1).getRight(), 1168);
-    EXPECT_EQ (editor.getWavetableDisplay (1).getBounds(), juce::Rectangle<int> (596, 586, 572, 82));
-    EXPECT_EQ (editor.getWavetableDisplay (0).getBounds(), juce::Rectangle<int> (12, 586, 572, 82));
-    EXPECT_EQ (editor.getLoadPresetButton().getBounds(), juce::Rectangle<int> (1034, 9, 64, 26));
+    EXPECT_EQ (findControl<juce::TextButton> (editor, "savePreset").getRight(), 1168);
+    EXPECT_EQ (surfaceBounds (editor.getStrip (1).getLoadButton()).getRight(), 1168);
+    EXPECT_EQ (surfaceBounds (editor.getStrip (1).getDisplay()), juce::Rectangle<int> (596, 586, 572, 82));
+    EXPECT_EQ (surfaceBounds (editor.getStrip (0).getDisplay()), juce::Rectangle<int> (12, 586, 572, 82));
+    EXPECT_EQ (findControl<juce::TextButton> (editor, "loadPreset").getBounds(), juce::Rectangle<int> (1034, 9, 64, 26));
 
-    EXPECT_EQ (editor.getPresetNameLabel().getText(), "- init -");
+    EXPECT_EQ (presetNameLabel (editor).getText(), "- init -");
     for (int slot = 0; slot < 2; ++slot)
     {
-        EXPECT_EQ (editor.getFileNameLabel (slot).getText(), "No file loaded");
-        EXPECT_EQ (editor.getCycleSizeEditor (slot).getText(), "2048");
+        EXPECT_EQ (editor.getStrip (slot).getFileNameLabel().getText(), "No file loaded");
+        EXPECT_EQ (editor.getStrip (slot).getCycleSizeEditor().getText(), "2048");
     }
 
     const std::array<juce::Rectangle<int>, 4> toggleBounds {
@@ -79,23 +80,48 @@ TEST_F (EditorFixture, OpensAtItsFixedSizeWithControlsInPlace)
     const std::array<const char*, 4> toggleTexts { "INTERP", "PV FILT", "VEL>FRM", "EVO CARRY" };
     for (int i = 0; i < 4; ++i)
     {
-        EXPECT_EQ (editor.getToggleButton (i).getBounds(), toggleBounds[static_cast<size_t> (i)]);
-        EXPECT_EQ (editor.getToggleButton (i).getButtonText(), toggleTexts[static_cast<size_t> (i)]);
+        EXPECT_EQ (toggleButton (editor, i).getBounds(), toggleBounds[static_cast<size_t> (i)]);
+        EXPECT_EQ (toggleButton (editor, i).getButtonText(), toggleTexts[static_cast<size_t> (i)]);
     }
 
-    for (size_t s = 0; s < panelCases.size(); ++s)
+    for (const auto& section : panelCases)
     {
-        const auto& label = editor.getSectionLabel (static_cast<int> (s));
-        const auto& panel = panelCases[s].panel;
-        EXPECT_EQ (label.getText(), panelCases[s].title);
+        const auto& label = findControl<juce::Label> (editor, section.title);
+        const auto& panel = section.panel;
+        EXPECT_EQ (label.getText(), section.title);
         EXPECT_EQ (label.getBounds(), juce::Rectangle<int> (panel.getX() + 5, panel.getY() + 2, panel.getWidth() - 5, 14));
         EXPECT_EQ (label.findColour (juce::Label::textColourId), pink);
     }
 }
 
+TEST_F (EditorFixture, EveryStripControlSitsInPlaceOnTheSurface)
+{
+    // B mirrors A: its file name comes first and LOAD B last.
+    struct Case
+    {
+        int slot;
+        juce::Rectangle<int> loadButton, cycleCaption, cycleField, fileName, display;
+    };
+    const Case cases[] = {
+        { 0, { 12, 550, 84, 28 }, { 104, 554, 40, 20 }, { 148, 550, 56, 28 }, { 212, 554, 372, 20 }, { 12, 586, 572, 82 } },
+        { 1, { 1084, 550, 84, 28 }, { 980, 554, 40, 20 }, { 1024, 550, 56, 28 }, { 596, 554, 380, 20 }, { 596, 586, 572, 82 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.slot);
+        auto& strip = editor.getStrip (c.slot);
+        EXPECT_EQ (surfaceBounds (strip.getLoadButton()), c.loadButton);
+        EXPECT_EQ (surfaceBounds (findControl<juce::Label> (strip, "cycleCaption")), c.cycleCaption);
+        EXPECT_EQ (surfaceBounds (strip.getCycleSizeEditor()), c.cycleField);
+        EXPECT_EQ (surfaceBounds (strip.getFileNameLabel()), c.fileName);
+        EXPECT_EQ (surfaceBounds (strip.getDisplay()), c.display);
+        EXPECT_TRUE (strip.isVisible());
+    }
+}
+
 TEST_F (EditorFixture, CycleSizeFieldsTakeAtMostSixDigits)
 {
-    auto& field = editor.getCycleSizeEditor (0);
+    auto& field = editor.getStrip (0).getCycleSizeEditor();
     field.setText ({}, false);
     field.insertTextAtCaret ("12a-3.4567");
     EXPECT_EQ (field.getText(), "123456");
@@ -110,17 +136,16 @@ TEST_F (EditorFixture, KnobsSitInTheirSectionsAndDriveTheirParameters)
     };
 
     std::map<juce::String, juce::Rectangle<int>> knobBoundsById;
-    for (int i = 0; i < TesselAudioProcessorEditor::numKnobs; ++i)
+    for (auto* knob : allKnobs (editor))
     {
-        auto& knob = editor.getKnob (i);
-        EXPECT_TRUE (knob.isVisible());
-        EXPECT_TRUE (knobBoundsById.emplace (knob.getParameterId(), knob.getBounds()).second)
-            << "duplicate " << knob.getParameterId();
+        EXPECT_TRUE (knob->isVisible());
+        EXPECT_TRUE (knobBoundsById.emplace (knob->getParameterId(), surfaceBounds (*knob)).second)
+            << "duplicate " << knob->getParameterId();
     }
     ASSERT_EQ (knobBoundsById.size(), 48u);
-    EXPECT_EQ (editor.getKnob (0).getLabel().getText(), "Gain");
-    EXPECT_EQ (editor.getKnob (18).getLabel().getText(), "Scan Dir");
-    EXPECT_EQ (editor.getKnob (47).getLabel().getText(), "Noise");
+    EXPECT_EQ (knobFor (editor, "gain").getLabel().getText(), "Gain");
+    EXPECT_EQ (knobFor (editor, "scanStyle").getLabel().getText(), "Scan Dir");
+    EXPECT_EQ (knobFor (editor, "noiseLevel").getLabel().getText(), "Noise");
 
     for (const auto& [id, bounds] : spotChecks)
         EXPECT_EQ (knobBoundsById.at (id), bounds) << id;
@@ -142,9 +167,9 @@ TEST_F (EditorFixture, KnobsSitInTheirSectionsAndDriveTheirParameters)
     EXPECT_EQ (placed.size(), 48u);
 
     // Every knob is bound: turning it to its end moves its own parameter to the top of its range.
-    for (int i = 0; i < TesselAudioProcessorEditor::numKnobs; ++i)
+    for (const auto& spec : layout::knobs)
     {
-        auto& knob = editor.getKnob (i);
+        auto& knob = knobFor (editor, spec.parameterId);
         auto* parameter = processor.apvts.getParameter (knob.getParameterId());
         ASSERT_NE (parameter, nullptr) << knob.getParameterId();
         knob.getSlider().setValue (knob.getSlider().getMaximum(), juce::sendNotificationSync);
@@ -206,11 +231,12 @@ TEST_F (EditorFixture, PaintsBackgroundBarsPanelsAndScanLines)
     EXPECT_GT (darkerRows, 200);
 
     // The cycle-size fields show their digits in the look-and-feel's blue, not the framework's white.
-    for (const auto& field : { &editor.getCycleSizeEditor (0), &editor.getCycleSizeEditor (1) })
+    for (int slot = 0; slot < 2; ++slot)
     {
+        const auto field = surfaceBounds (editor.getStrip (slot).getCycleSizeEditor());
         juce::Colour brightest;
-        for (int y = field->getY() + 3; y < field->getBottom() - 3; ++y)
-            for (int x = field->getX() + 3; x < field->getRight() - 3; ++x)
+        for (int y = field.getY() + 3; y < field.getBottom() - 3; ++y)
+            for (int x = field.getX() + 3; x < field.getRight() - 3; ++x)
                 if (pixels.getPixelColour (x, y).getPerceivedBrightness() > brightest.getPerceivedBrightness())
                     brightest = pixels.getPixelColour (x, y);
         EXPECT_GT (static_cast<int> (brightest.getBlue()), brightest.getRed() + 60) << brightest.toDisplayString (true);
@@ -228,7 +254,7 @@ TEST_F (EditorFixture, TogglesShowTheirParametersAtDefaults)
 
     for (int i = 0; i < 4; ++i)
     {
-        const auto& button = editor.getToggleButton (i);
+        const auto& button = toggleButton (editor, i);
         const bool expectOn = i == 0; // only INTERP (frameInterp) defaults to on
         EXPECT_EQ (button.getToggleState(), expectOn) << button.getButtonText();
 
@@ -244,7 +270,7 @@ TEST_F (EditorFixture, TogglesShowTheirParametersAtDefaults)
 
 TEST_F (EditorFixture, ClickingInterpTwiceFlipsFrameInterpAndTellsTheHost)
 {
-    auto& interp = editor.getToggleButton (0);
+    auto& interp = toggleButton (editor, 0);
     HostNotificationCounter counter (processor.apvts.getParameter ("frameInterp")->getParameterIndex());
     processor.addListener (&counter);
 
@@ -274,14 +300,14 @@ TEST_F (EditorFixture, TogglesFollowTheirParametersWhenTheHostOrAPresetMovesThem
         const float before = rawValue (processor, ids[static_cast<size_t> (i)]);
         setParam (processor, ids[static_cast<size_t> (i)], 1.0f - before);
         runPendingMessages();
-        EXPECT_EQ (editor.getToggleButton (i).getToggleState(), before < 0.5f) << ids[static_cast<size_t> (i)];
+        EXPECT_EQ (toggleButton (editor, i).getToggleState(), before < 0.5f) << ids[static_cast<size_t> (i)];
     }
 
     // Hosts may automate from their own thread: the button follows once the message thread runs.
     std::thread automation ([this] { setParam (processor, "velToFrame", 0.0f); });
     automation.join();
     runPendingMessages();
-    EXPECT_FALSE (editor.getToggleButton (2).getToggleState());
+    EXPECT_FALSE (toggleButton (editor, 2).getToggleState());
     setParam (processor, "velToFrame", 1.0f);
 
     // A preset saved now holds the flipped toggles; restoring the defaults and loading it flips the buttons back.
@@ -292,13 +318,13 @@ TEST_F (EditorFixture, TogglesFollowTheirParametersWhenTheHostOrAPresetMovesThem
         setParam (processor, id,
                   processor.apvts.getParameter (id)->convertFrom0to1 (processor.apvts.getParameter (id)->getDefaultValue()));
     runPendingMessages();
-    EXPECT_TRUE (editor.getToggleButton (0).getToggleState());
-    EXPECT_FALSE (editor.getToggleButton (1).getToggleState());
+    EXPECT_TRUE (toggleButton (editor, 0).getToggleState());
+    EXPECT_FALSE (toggleButton (editor, 1).getToggleState());
 
-    editor.loadPresetChosen (preset);
+    editor.loadPreset (preset);
     finishBackgroundLoads (processor);
     runPendingMessages();
-    EXPECT_FALSE (editor.getToggleButton (0).getToggleState());
+    EXPECT_FALSE (toggleButton (editor, 0).getToggleState());
     for (int i = 1; i < 4; ++i)
-        EXPECT_TRUE (editor.getToggleButton (i).getToggleState()) << ids[static_cast<size_t> (i)];
+        EXPECT_TRUE (toggleButton (editor, i).getToggleState()) << ids[static_cast<size_t> (i)];
 }

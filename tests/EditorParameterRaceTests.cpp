@@ -65,9 +65,9 @@ TEST (Concurrency, EditorOpensAndClosesWhileAnotherThreadMovesEveryParameter)
     // After the storm an editor still shows every parameter as it stands.
     TesselAudioProcessorEditor editor (processor, freshZoomSettings());
     runPendingMessages();
-    for (int i = 0; i < TesselAudioProcessorEditor::numKnobs; ++i)
+    for (const auto& spec : layout::knobs)
     {
-        auto& knob = editor.getKnob (i);
+        auto& knob = knobFor (editor, spec.parameterId);
         if (auto* parameter = processor.apvts.getParameter (knob.getParameterId()))
         {
             EXPECT_NEAR (knob.getSlider().getValue(), parameter->convertFrom0to1 (parameter->getValue()),

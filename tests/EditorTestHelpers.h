@@ -7,6 +7,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace juce
 {
@@ -126,13 +128,79 @@ struct HostNotificationCounter : juce::AudioProcessorListener
     float lastValue = -1.0f;
 };
 
+/** Every component of type T inside root (root itself left out), depth first in child order. */
+template <typename T> std::vector<T*> findAll (juce::Component& root)
+{
+    std::vector<T*> found;
+    for (auto* child : root.getChildren())
+    {
+        if (auto* match = dynamic_cast<T*> (child))
+            found.push_back (match);
+        const auto inside = findAll<T> (*child);
+        found.insert (found.end(), inside.begin(), inside.end());
+    }
+    return found;
+}
+
+/** The one component of type T inside root whose component ID, title or name is `key`, as a user or a screen reader
+    tells the controls apart; throws when there is none or more than one. */
+template <typename T> T& findControl (juce::Component& root, const juce::String& key)
+{
+    std::vector<T*> matches;
+    for (auto* c : findAll<T> (root))
+        if (c->getComponentID() == key || c->getTitle() == key || c->getName() == key)
+            matches.push_back (c);
+    if (matches.size() != 1)
+        throw std::runtime_error (std::to_string (matches.size()) + " controls named " + key.toStdString());
+    return *matches.front();
+}
+
+/** The one component of type T inside root; throws when there is none or more than one. */
+template <typename T> T& findOnly (juce::Component& root)
+{
+    const auto all = findAll<T> (root);
+    if (all.size() != 1)
+        throw std::runtime_error (std::to_string (all.size()) + " components of the kind asked for");
+    return *all.front();
+}
+
+/** The surface the editor lays its controls out on at the designed size. */
+inline EditorSurface& surfaceOf (TesselAudioProcessorEditor& editor)
+{
+    return findOnly<EditorSurface> (editor);
+}
+
+/** A control's bounds in the surface's coordinates, those of the designed layout, however deep it sits. */
+inline juce::Rectangle<int> surfaceBounds (const juce::Component& control)
+{
+    for (auto* parent = control.getParentComponent(); parent != nullptr; parent = parent->getParentComponent())
+        if (auto* surface = dynamic_cast<EditorSurface*> (parent))
+            return surface->getLocalArea (&control, control.getLocalBounds());
+    throw std::runtime_error ("the control is not on an editor's surface");
+}
+
 /** The editor's knob bound to a parameter; throws when there is none. */
 inline VorselKnob& knobFor (TesselAudioProcessorEditor& editor, const juce::String& parameterId)
 {
-    for (int i = 0; i < TesselAudioProcessorEditor::numKnobs; ++i)
-        if (editor.getKnob (i).getParameterId() == parameterId)
-            return editor.getKnob (i);
-    throw std::runtime_error ("no knob for " + parameterId.toStdString());
+    return findControl<VorselKnob> (editor, parameterId);
+}
+
+/** The editor's knobs in the layout's order. */
+inline std::vector<VorselKnob*> allKnobs (TesselAudioProcessorEditor& editor)
+{
+    return findAll<VorselKnob> (editor);
+}
+
+/** The preset's name in the top bar. */
+inline juce::Label& presetNameLabel (TesselAudioProcessorEditor& editor)
+{
+    return findControl<juce::Label> (editor, "presetName");
+}
+
+/** The top bar's toggles, by their captions in the layout's order. */
+inline juce::TextButton& toggleButton (TesselAudioProcessorEditor& editor, int index)
+{
+    return findControl<juce::TextButton> (editor, layout::toggles.at (static_cast<size_t> (index)).text);
 }
 
 inline float rawValue (TesselAudioProcessor& p, const juce::String& id)

@@ -4,6 +4,7 @@
 
 #include <thread>
 
+using namespace vorzel;
 using namespace vorzel::test;
 
 namespace
@@ -195,7 +196,7 @@ TEST_F (UndoFixture, TheContextMenuNamesAndRunsUndoAndRedo)
 
 TEST_F (UndoFixture, AToggleClickIsOneStepAndTheButtonFollowsUndo)
 {
-    auto& interp = editor.getToggleButton (0);
+    auto& interp = toggleButton (editor, 0);
     click (interp);
     ASSERT_FLOAT_EQ (rawValue (processor, "frameInterp"), 0.0f);
 

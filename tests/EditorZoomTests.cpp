@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+using namespace vorzel;
 using namespace vorzel::test;
 
 namespace
@@ -82,7 +83,7 @@ TEST_F (ZoomFixture, At150PercentThePaintingIsTheDesignScaled)
     // Named spots: the pink left end of the top bar, the blue right end of the bottom bar, a knob's body centre.
     EXPECT_TRUE (coloursNear (image.getPixelAt (1, 1), reference.getPixelAt (0, 0), 3));
     EXPECT_TRUE (coloursNear (image.getPixelAt (1783, 1018), reference.getPixelAt (1189, 679), 3));
-    const auto knobCentre = zoomed.getKnob (0).getBounds().getTopLeft() + juce::Point<int> (35, 32);
+    const auto knobCentre = knobFor (zoomed, "gain").getBounds().getTopLeft() + juce::Point<int> (35, 32);
     EXPECT_TRUE (coloursNear (image.getPixelAt (knobCentre.x * 3 / 2, knobCentre.y * 3 / 2),
                               reference.getPixelAt (knobCentre.x, knobCentre.y), 4));
 }
@@ -109,9 +110,9 @@ TEST_F (ZoomFixture, TheMenuOffersEveryZoomAndTheEditorTakesItsSize)
         EXPECT_EQ (editor.getHeight(), c.height) << c.item;
 
         // The layout inside keeps the design's coordinates.
-        EXPECT_EQ (editor.getSurface().getBounds(), juce::Rectangle<int> (0, 0, 1190, 680));
+        EXPECT_EQ (surfaceOf (editor).getBounds(), juce::Rectangle<int> (0, 0, 1190, 680));
         EXPECT_EQ (editor.getCurveEditor (1).getBounds(), juce::Rectangle<int> (866, 300, 312, 238));
-        EXPECT_EQ (editor.getKnob (47).getBounds(), juce::Rectangle<int> (782, 442, 70, 80));
+        EXPECT_EQ (knobFor (editor, "noiseLevel").getBounds(), juce::Rectangle<int> (782, 442, 70, 80));
 
         // The menu ticks the current zoom and no other.
         auto menu = editor.createContextMenu();

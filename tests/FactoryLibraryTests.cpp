@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 
+using vorzel::FactoryLibrary;
 using namespace vorzel::test;
 namespace factory = vorzel::factory;
 

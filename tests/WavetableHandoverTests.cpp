@@ -128,19 +128,19 @@ TEST (WavetableHandover, TheEditorSaysLoadingUntilTheTableLands)
     const auto file = temp.file ("slow.wav");
     ASSERT_TRUE (writeWav (file, { sineTable (2048, 64) }));
 
-    editor.wavetableChosen (1, file);
-    EXPECT_EQ (editor.getFileNameLabel (1).getText(), "Loading...");
+    editor.getStrip (1).loadWavetable (file);
+    EXPECT_EQ (editor.getStrip (1).getFileNameLabel().getText(), "Loading...");
     finishBackgroundLoads (processor);
-    EXPECT_EQ (editor.getFileNameLabel (1).getText(), "slow");
+    EXPECT_EQ (editor.getStrip (1).getFileNameLabel().getText(), "slow");
     EXPECT_EQ (processor.getSlotNumFrames (1), 64);
 
     // A preset says so in its name field, and the sound changes only once it has been read.
     const auto preset = temp.file ("later.vorsl");
     ASSERT_TRUE (processor.savePresetFile (preset));
-    editor.loadPresetChosen (preset);
-    EXPECT_EQ (editor.getPresetNameLabel().getText(), "Loading...");
+    editor.loadPreset (preset);
+    EXPECT_EQ (presetNameLabel (editor).getText(), "Loading...");
     finishBackgroundLoads (processor);
-    EXPECT_EQ (editor.getPresetNameLabel().getText(), "later");
+    EXPECT_EQ (presetNameLabel (editor).getText(), "later");
 }
 
 // A background load still decoding when the processor goes is finished first; its report then finds no processor.

@@ -7,6 +7,9 @@
 
 #include <iostream>
 
+namespace vorzel
+{
+
 namespace
 {
 const char* const keyboardVisibleKey = "keyboardVisible";
@@ -31,7 +34,7 @@ bool setAsideUndecodableState (juce::PropertySet* settings)
     if (settings == nullptr || ! settings->containsKey (savedStateKey))
         return false;
     const auto saved = settings->getValue (savedStateKey);
-    if (vorzel::decodeBase64StateText (saved).has_value())
+    if (decodeBase64StateText (saved).has_value())
         return false;
     settings->setValue (unreadableStateKey, saved);
     // Emptied, not removed: the framework's application properties fall back on a second reading of the same file,
@@ -46,7 +49,7 @@ bool setAsideUndecodableState (juce::PropertySet* settings)
 AppWindow::AppWindow (const juce::String& title, juce::PropertySet* settingsToUse) :
     juce::DocumentWindow (title, windowColour, juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton),
     settings (settingsToUse),
-    factoryLibrary (FactoryLibrary::locate (vorzel::runningProgramFile()))
+    factoryLibrary (FactoryLibrary::locate (runningProgramFile()))
 {
     setTitleBarButtonsRequired (juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false);
 
@@ -267,8 +270,10 @@ void AppWindow::loadSound (const juce::File& presetFile)
         return;
     // Through the editor's own preset action, so its labels and fields show the new sound as after LOAD.
     if (auto* editor = vorzelEditor (content.get()))
-        editor->loadPresetChosen (presetFile);
+        editor->loadPreset (presetFile);
     else if (auto* processor = dynamic_cast<TesselAudioProcessor*> (pluginHolder->processor.get()))
         processor->loadPresetFile (presetFile);
     currentSound = presetFile;
 }
+
+} // namespace vorzel

@@ -12,6 +12,9 @@
 #include <memory>
 #include <vector>
 
+namespace vorzel
+{
+
 /** The app's main window "Vorzel": the editor with the on-screen keyboard under it, and in the title bar the
     framework's "Options" menu (audio and MIDI settings, saving, loading and resetting the state), the factory
     sounds (a menu, and the previous and next sound), and the keyboard's show and hide switch. Notes from the
@@ -57,3 +60,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AppWindow)
 };
+
+} // namespace vorzel

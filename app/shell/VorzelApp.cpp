@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+namespace vorzel
+{
 namespace
 {
 class VorzelApp : public juce::JUCEApplication
@@ -44,9 +46,9 @@ public:
         // Without a display the framework finds no screen, and a window would have nowhere to go.
         if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
         {
-            const auto line = vorzel::AppCommandLine::noDisplayLine (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}));
+            const auto line = AppCommandLine::noDisplayLine (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}));
             std::fputs (line.toRawUTF8(), stderr);
-            setApplicationReturnValue (vorzel::AppCommandLine::exitNoDisplay);
+            setApplicationReturnValue (AppCommandLine::exitNoDisplay);
             quit();
             return;
         }
@@ -85,11 +87,12 @@ private:
     std::unique_ptr<AppWindow> mainWindow;
 };
 } // namespace
+} // namespace vorzel
 
 // The framework's standalone wrapper creates the application through this.
 juce::JUCEApplicationBase* juce_CreateApplication()
 {
-    return new VorzelApp();
+    return new vorzel::VorzelApp();
 }
 
 // The framework's entry point, with the command line read first (JUCE_USE_CUSTOM_PLUGIN_STANDALONE_ENTRYPOINT).

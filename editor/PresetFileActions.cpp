@@ -1,0 +1,79 @@
+#include "editor/PresetFileActions.h"
+
+#include "engine/TesselAudioProcessor.h"
+
+#include <utility>
+
+namespace vorzel
+{
+
+namespace
+{
+const juce::String presetExtension { ".vorsl" };
+const juce::String loadingText { "Loading..." };
+const juce::String loadFailedText { "Load failed!" };
+const juce::String saveFailedText { "Save failed!" };
+} // namespace
+
+PresetFileActions::PresetFileActions (TesselAudioProcessor& processorToUse, juce::Label& nameLabelToUse,
+                                      std::function<void()> onSoundReplacedToUse) :
+    processor (processorToUse), nameLabel (nameLabelToUse), onSoundReplaced (std::move (onSoundReplacedToUse))
+{
+}
+
+void PresetFileActions::openSaveChooser()
+{
+    fileChooser = std::make_unique<juce::FileChooser> (
+        "Save preset as...", TesselAudioProcessor::getPresetFolder().getChildFile ("New Preset" + presetExtension),
+        "*" + presetExtension, true);
+    fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                  | juce::FileBrowserComponent::warnAboutOverwriting,
+                              [this] (const juce::FileChooser& chooser) { save (chooser.getResult()); });
+}
+
+void PresetFileActions::openLoadChooser()
+{
+    fileChooser = std::make_unique<juce::FileChooser> ("Open preset...", TesselAudioProcessor::getPresetFolder(),
+                                                       "*" + presetExtension, true);
+    fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                              [this] (const juce::FileChooser& chooser) { load (chooser.getResult()); });
+}
+
+void PresetFileActions::save (const juce::File& chosen)
+{
+    if (chosen == juce::File())
+        return; // cancelled
+
+    const auto file =
+        chosen.getFileExtension().toLowerCase() == presetExtension ? chosen : chosen.withFileExtension (presetExtension);
+    nameLabel.setText (processor.savePresetFile (file) ? file.getFileNameWithoutExtension() : saveFailedText,
+                       juce::dontSendNotification);
+}
+
+void PresetFileActions::load (const juce::File& file)
+{
+    if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
+        return; // cancelled
+
+    // Read and decoded on a background thread; the sound changes on this thread once everything is ready.
+    nameLabel.setText (loadingText, juce::dontSendNotification);
+    processor.loadPresetFileInBackground (file,
+                                          [weakThis = juce::WeakReference<PresetFileActions> (this), file] (bool loaded)
+                                          {
+                                              if (weakThis == nullptr)
+                                                  return;
+                                              if (loaded)
+                                                  weakThis->showLoaded (file);
+                                              else
+                                                  weakThis->nameLabel.setText (loadFailedText, juce::dontSendNotification);
+                                          });
+}
+
+void PresetFileActions::showLoaded (const juce::File& file)
+{
+    nameLabel.setText (file.getFileNameWithoutExtension(), juce::dontSendNotification);
+    if (onSoundReplaced != nullptr)
+        onSoundReplaced();
+}
+
+} // namespace vorzel
