@@ -2,6 +2,7 @@
 
 #include "editor/TesselAudioProcessorEditor.h"
 #include "engine/TesselAudioProcessor.h"
+#include "TestHelpers.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -23,7 +24,7 @@ namespace vorzel::test
     Tests that choose a zoom keep their settings in a TempFolder instead. */
 inline juce::File freshZoomSettings()
 {
-    return juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vorzel-zoom", ".settings", false);
+    return juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (uniqueTempName ("vorzel-zoom") + ".settings");
 }
 
 /** Runs every message waiting on the message queue (button clicks, async updates). */

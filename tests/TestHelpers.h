@@ -13,11 +13,17 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 namespace vorzel::test
 {
 
+/** A name no other test process picks at the same moment: ctest runs the cases as parallel processes, and a
+    "first free name" would let two of them share (and delete) one folder. */
+inline juce::String uniqueTempName (const juce::String& stem)
+{
+    return stem + "-" + juce::Uuid().toString();
+}
+
 /** A folder under the system temp directory, deleted with the object. */
 struct TempFolder
 {
-    TempFolder() :
-        folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vorzel-test", "", false))
+    TempFolder() : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (uniqueTempName ("vorzel-test")))
     {
         folder.createDirectory();
     }
