@@ -16,14 +16,8 @@ EnvelopeSettings EnvelopeDerivation::derive (float a, float d, float s, float r,
              s,
              release,
              dt / attack,
-             decayFactor.get (decay, [dt] (float t) { return std::exp (-5.0f * dt / t); }),
-             releaseFactor.get (release, [dt] (float t) { return std::exp (-5.0f * dt / t); }) };
-}
-
-void EnvelopeDerivation::reset() noexcept
-{
-    decayFactor.invalidate();
-    releaseFactor.invalidate();
+             decayFactor.get (decay, dt, [] (float t, float step) { return std::exp (-5.0f * step / t); }),
+             releaseFactor.get (release, dt, [] (float t, float step) { return std::exp (-5.0f * step / t); }) };
 }
 
 } // namespace vorzel

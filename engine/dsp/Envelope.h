@@ -31,17 +31,14 @@ struct EnvelopeSettings
 };
 
 /** Works out one envelope's settings from its four parameter values, once per block: times below 1 ms are raised to
-    1 ms, and the decay and release factors are worked out again only when their times change (the sample period
-    is fixed between resets). */
+    1 ms, and the decay and release factors are worked out again only when their time or the sample period changes. */
 class EnvelopeDerivation
 {
 public:
     EnvelopeSettings derive (float attack, float decay, float sustain, float release, float dt);
-    /** Forgets the remembered factors (a new sample rate). */
-    void reset() noexcept;
 
 private:
-    Memo<float> decayFactor, releaseFactor;
+    Memo<float, float, float> decayFactor, releaseFactor; // time, sample period
 };
 
 /** Advances one ADSR envelope by one sample and returns its new level. */

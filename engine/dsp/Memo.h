@@ -1,30 +1,46 @@
 #pragma once
 
+#include <tuple>
+
 namespace vorzel
 {
 
-/** Remembers the last result of a pure function of one float, so a value that only changes when its
-    input changes is worked out once. Results are exactly those of calling the function each time. */
-template <typename T> class Memo
+/** Tells whether a set of inputs differs from the set seen last time, and remembers it; the first call always
+    does. Inputs compare with ==, so a NaN never matches and is always new. */
+template <typename... Inputs> class InputsSeen
 {
 public:
-    template <typename Function> T get (float key, Function&& compute)
+    bool changed (const Inputs&... inputs) noexcept
     {
-        if (! valid || key != lastKey)
-        {
-            lastKey = key;
-            value = compute (key);
-            valid = true;
-        }
+        const std::tuple<Inputs...> now { inputs... };
+        if (valid && now == last)
+            return false;
+        last = now;
+        valid = true;
+        return true;
+    }
+
+private:
+    std::tuple<Inputs...> last {};
+    bool valid = false;
+};
+
+/** Remembers the last result of a pure function of its inputs, so a value that only changes when they change is
+    worked out once. Every input the function reads is part of the key, so nothing has to be told to forget:
+    results are exactly those of calling the function each time. */
+template <typename T, typename... Inputs> class Memo
+{
+public:
+    template <typename Function> T get (Inputs... inputs, Function&& compute)
+    {
+        if (seen.changed (inputs...))
+            value = compute (inputs...);
         return value;
     }
 
-    void invalidate() noexcept { valid = false; }
-
 private:
-    float lastKey = 0.0f;
+    InputsSeen<Inputs...> seen;
     T value {};
-    bool valid = false;
 };
 
 } // namespace vorzel

@@ -29,7 +29,7 @@ void BlockSettingsDerivation::derive (BlockSettings& s, const EngineParameters& 
     // Deliberate: the pitch envelope starts at full depth and only decays; its attack parameter exists (and is
     // saved) but the engine does not read it.
     s.pitchEnvAmt = p[Param::pitchEnvAmt];
-    s.pitchEnvFactor = pitchEnv.get (p[Param::pitchEnvDec], [dt] (float d) { return pitchEnvelopeFactor (d, dt); });
+    s.pitchEnvFactor = pitchEnv.get (p[Param::pitchEnvDec], dt, pitchEnvelopeFactor);
     s.detuneFactor = detune.get (p[Param::detune], [] (float c) { return detuneFactor (c); });
     s.uniDetune = p[Param::uniDetune];
     s.glide = p[Param::glide];
@@ -67,16 +67,6 @@ void BlockSettingsDerivation::derive (BlockSettings& s, const EngineParameters& 
     s.filterEnvAmt = p[Param::filterEnvAmt];
     s.filterLFODep = p[Param::filterLFODep];
     s.noiseLevel = p[Param::noiseLevel];
-}
-
-void BlockSettingsDerivation::reset()
-{
-    for (auto* e : { &ampEnvA, &ampEnvB, &filterEnv })
-        e->reset();
-    for (auto* m : { &pitchEnv, &grit, &crush })
-        m->invalidate();
-    for (auto* m : { &detune, &octaveA, &octaveB, &spreadA, &spreadB })
-        m->invalidate();
 }
 
 } // namespace vorzel

@@ -55,20 +55,18 @@ struct BlockSettings
     float noiseLevel = 0.0f;
 };
 
-/** Works out a block's settings from the parameters, redoing each transcendental only when its input changed. */
+/** Works out a block's settings from the parameters, redoing each transcendental only when one of its inputs
+    changed (the sample period among them), so a new sample rate needs no reset. */
 class BlockSettingsDerivation
 {
 public:
     void derive (BlockSettings& s, const EngineParameters& p, double sampleRate);
 
-    /** Forgets every remembered value (the sample period changed). */
-    void reset();
-
 private:
     EnvelopeDerivation ampEnvA, ampEnvB, filterEnv;
-    Memo<float> pitchEnv;
-    Memo<double> detune, octaveA, octaveB, spreadA, spreadB;
-    Memo<float> grit, crush;
+    Memo<float, float, float> pitchEnv; // decay time, sample period
+    Memo<double, float> detune, octaveA, octaveB, spreadA, spreadB;
+    Memo<float, float> grit, crush;
 };
 
 } // namespace vorzel

@@ -37,17 +37,10 @@ double advanceGlide (Voice& voice, float glideSeconds, float dt) noexcept
     voice.glideProgress = std::min (voice.glideProgress + dt / glideSeconds, 1.0f);
 
     // The logarithms only change with the glide's ends, which only a note-on sets.
-    auto& c = voice.caches;
-    if (! c.glideLogsValid || c.glideStartHz != voice.glideStartHz || c.glideTargetHz != voice.targetHz)
-    {
-        c.glideStartHz = voice.glideStartHz;
-        c.glideTargetHz = voice.targetHz;
-        c.glideLogStart = std::log (std::max (voice.glideStartHz, 1.0));
-        c.glideLogTarget = std::log (std::max (voice.targetHz, 1.0));
-        c.glideLogsValid = true;
-    }
-    const double ls = c.glideLogStart;
-    const double lt = c.glideLogTarget;
+    const auto [ls, lt] =
+        voice.caches.glideLogs.get (voice.glideStartHz, voice.targetHz,
+                                    [] (double start, double target)
+                                    { return std::pair (std::log (std::max (start, 1.0)), std::log (std::max (target, 1.0))); });
     return std::exp (ls + (lt - ls) * static_cast<double> (voice.glideProgress));
 }
 

@@ -2,33 +2,26 @@
 
 #include "engine/dsp/Envelope.h"
 #include "engine/dsp/LowpassCascade.h"
+#include "engine/dsp/Memo.h"
 #include "engine/voice/NoteDetune.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace vorzel
 {
 
 constexpr int numVoices = 16;
 
-/** Values a voice works out from its state and the block's settings and keeps until their inputs change.
-    They never change the sound: each is exactly what recomputing it would give. */
+/** Values a voice works out from its state and the block's settings and keeps until their inputs change. Each
+    names every input it depends on, so none has to be told to forget; they never change the sound: each is
+    exactly what recomputing it would give. */
 struct VoiceCaches
 {
-    NoteDetuneCache noteDetune;
-
-    // The per-voice filter's cutoff for the last octave shift, and the (cutoff, Q) its coefficients were designed for.
-    float cutoffOctaves = 0.0f, cutoffVelocity = 0.0f, cutoffFreq = 0.0f;
-    float cutoff = 0.0f;
-    bool cutoffValid = false;
-    float designedCutoff = 0.0f;
-    float designedQ = 0.0f;
-    bool designValid = false;
-
-    // ln of the glide's start and target frequencies.
-    double glideStartHz = 0.0, glideTargetHz = 0.0;
-    double glideLogStart = 0.0, glideLogTarget = 0.0;
-    bool glideLogsValid = false;
+    Memo<double, int, float> noteDetune;                       // note, unison detune -> the note's detune factor
+    Memo<float, float, float, float> cutoff;                   // cutoff octaves, velocity, cutoff control -> Hz
+    InputsSeen<float, float, double> filterDesign;             // the cutoff, Q and sample rate the filter is designed for
+    Memo<std::pair<double, double>, double, double> glideLogs; // glide start and target Hz -> their logarithms
 };
 
 /** One sounding note: everything it carries from sample to sample, and the four ways its life changes. It owns

@@ -16,10 +16,7 @@ void VoiceEngine::prepare (double newSampleRate)
     filterLfoPhase = 0.0;
     settings.filterLfoValue = 0.0f;
     clearState (globalFilter);
-    derivation.reset();
     resetVoices();
-    for (auto& v : voices)
-        v.caches.designValid = false; // the filter coefficients were designed for the old rate
 }
 
 const Voice* VoiceEngine::firstActiveVoice() const noexcept
@@ -60,21 +57,12 @@ void VoiceEngine::prepareVoiceBlocks() noexcept
         auto& v = voices[i];
         auto& b = voiceBlocks[i];
 
-        // The per-voice filter's cutoff and design are kept only while the block-wide inputs they were made for hold.
-        auto& c = v.caches;
-        if (v.velocity != c.cutoffVelocity || s.filterFreq != c.cutoffFreq)
-            c.cutoffValid = false;
-        if (s.lowpassQ != c.designedQ)
-            c.designValid = false;
-        c.cutoffVelocity = v.velocity;
-        c.cutoffFreq = s.filterFreq;
-        c.designedQ = s.lowpassQ;
-
         b.steadyPitch = v.active && ! isGliding (v, s.glide) && (s.pitchEnvAmt == 0.0f || v.pitchEnvDone);
         if (! b.steadyPitch)
             continue;
 
-        const PitchSettings pitch { v.caches.noteDetune.get (v.note, s.uniDetune), s.detuneFactor, s.pitchEnvAmt, s.glide };
+        const PitchSettings pitch { v.caches.noteDetune.get (v.note, s.uniDetune, noteDetune), s.detuneFactor, s.pitchEnvAmt,
+                                    s.glide };
         const double w = voiceFrequency (v, s.pitchLfoMultiplier, pitch, s.dt);
         b.incrementA = s.octaveSpreadA * w / sampleRate;
         b.incrementB = s.octaveSpreadB * w / sampleRate;

@@ -74,7 +74,8 @@ VORZEL_ALWAYS_INLINE StereoSample VoiceEngine::renderVoice (Voice& v, const Voic
     double incrementB = block.incrementB;
     if (! block.steadyPitch)
     {
-        const PitchSettings pitch { v.caches.noteDetune.get (v.note, s.uniDetune), s.detuneFactor, s.pitchEnvAmt, s.glide };
+        const PitchSettings pitch { v.caches.noteDetune.get (v.note, s.uniDetune, noteDetune), s.detuneFactor, s.pitchEnvAmt,
+                                    s.glide };
         const double w = voiceFrequency (v, s.pitchLfoMultiplier, pitch, s.dt);
         incrementA = s.octaveSpreadA * w / sampleRate;
         incrementB = s.octaveSpreadB * w / sampleRate;
@@ -143,21 +144,10 @@ VORZEL_ALWAYS_INLINE StereoSample VoiceEngine::renderVoice (Voice& v, const Voic
     {
         // The cutoff and the coefficients follow the filter envelope; while it holds still they are kept.
         auto& c = v.caches;
-        // (The velocity, the cutoff control and Q hold for the block; prepareVoiceBlocks records them and lets go
-        // of any cutoff or design made for other values of them.)
         const float octaves = cutoffOctaves (s.filterLFODep, s.filterLfoValue, s.filterEnvAmt, v.filterEnv.level);
-        if (! c.cutoffValid || octaves != c.cutoffOctaves)
-        {
-            c.cutoff = voiceCutoff (octaves, v.velocity, s.filterFreq);
-            c.cutoffOctaves = octaves;
-            c.cutoffValid = true;
-        }
-        if (! c.designValid || c.cutoff != c.designedCutoff)
-        {
-            setLowpass (v.filter, c.cutoff, s.lowpassQ, sampleRate);
-            c.designedCutoff = c.cutoff;
-            c.designValid = true;
-        }
+        const float cutoff = c.cutoff.get (octaves, v.velocity, s.filterFreq, voiceCutoff);
+        if (c.filterDesign.changed (cutoff, s.lowpassQ, sampleRate))
+            setLowpass (v.filter, cutoff, s.lowpassQ, sampleRate);
         out = processStereo (v.filter, out);
     }
 
