@@ -180,6 +180,10 @@ bool TesselAudioProcessor::publishTable (int slot, std::uint64_t ticket, Wavetab
 {
     if (! wavetableSlots.publish (slot, ticket, std::move (table), file))
         return false;
+    {
+        const juce::ScopedLock sl (missingTablesLock);
+        missingTables[static_cast<size_t> (slot)].clear();
+    }
     voiceStopRequested.store (true); // the audio thread stops every voice at the start of its next block
     return true;
 }
@@ -267,6 +271,12 @@ std::shared_ptr<const WavetableTable> TesselAudioProcessor::getSlotTable (int sl
     return wavetableSlots.table (slot);
 }
 
+juce::String TesselAudioProcessor::getSlotMissingTable (int slot) const
+{
+    const juce::ScopedLock sl (missingTablesLock);
+    return validSlot (slot) ? missingTables[static_cast<size_t> (slot)] : juce::String();
+}
+
 void TesselAudioProcessor::releaseRetiredTables()
 {
     wavetableSlots.releaseRetired();
@@ -282,24 +292,21 @@ std::unique_ptr<juce::XmlElement> TesselAudioProcessor::createStateXml (juce::Au
     return StateCodec::createStateXml (tree, activeSlotValue, pathA, cycleSizeA, pathB, cycleSizeB);
 }
 
-void TesselAudioProcessor::gatherState (juce::String& pathA, int& cycleA, juce::String& pathB, int& cycleB) const
+std::unique_ptr<juce::XmlElement> TesselAudioProcessor::createSoundXml (int emptyCycleSize)
 {
-    const auto a = wavetableSlots.table (0);
-    const auto b = wavetableSlots.table (1);
-    pathA = a != nullptr ? a->filePath : juce::String();
-    cycleA = a != nullptr ? a->cycleSize : 0;
-    pathB = b != nullptr ? b->filePath : juce::String();
-    cycleB = b != nullptr ? b->cycleSize : 0;
+    const std::array<std::shared_ptr<const WavetableTable>, 2> tables { wavetableSlots.table (0), wavetableSlots.table (1) };
+    const auto pathOf = [] (const auto& table) { return table != nullptr ? table->filePath : juce::String(); };
+    const auto cycleOf = [emptyCycleSize] (const auto& table) { return table != nullptr ? table->cycleSize : emptyCycleSize; };
+
+    auto xml = createStateXml (apvts, activeSlot.load(), pathOf (tables[0]), cycleOf (tables[0]), pathOf (tables[1]),
+                               cycleOf (tables[1]));
+    StateCodec::embedTables (*xml, tables);
+    return xml;
 }
 
 void TesselAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    juce::String pathA, pathB;
-    int cycleA = 0, cycleB = 0;
-    gatherState (pathA, cycleA, pathB, cycleB);
-
-    const auto xml = createStateXml (apvts, activeSlot.load(), pathA, cycleA, pathB, cycleB);
-    copyXmlToBinary (*xml, destData);
+    copyXmlToBinary (*createSoundXml (0), destData);
 }
 
 void TesselAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -320,7 +327,11 @@ void TesselAudioProcessor::applyState (PreparedState&& state)
     {
         auto& table = state.tables[static_cast<size_t> (slot)];
         if (! table.decoded.has_value())
+        {
+            const juce::ScopedLock sl (missingTablesLock);
+            missingTables[static_cast<size_t> (slot)] = table.missingName;
             continue;
+        }
         const auto ticket = table.ticket != 0 ? table.ticket : wavetableSlots.requestLoad (slot);
         publishTable (slot, ticket, std::move (*table.decoded), table.file);
     }
@@ -337,14 +348,7 @@ bool TesselAudioProcessor::restoreStateFromXml (const juce::XmlElement& root)
 
 bool TesselAudioProcessor::savePresetFile (const juce::File& file)
 {
-    juce::String pathA, pathB;
-    int cycleA = 0, cycleB = 0;
-    gatherState (pathA, cycleA, pathB, cycleB);
-
-    const auto xml = createStateXml (apvts, activeSlot.load(), pathA, cycleA <= 0 ? defaultCycleSize : cycleA, pathB,
-                                     cycleB <= 0 ? defaultCycleSize : cycleB);
-
-    return StateCodec::writePresetFile (file, *xml);
+    return StateCodec::writePresetFile (file, *createSoundXml (defaultCycleSize));
 }
 
 bool TesselAudioProcessor::loadPresetFile (const juce::File& file)

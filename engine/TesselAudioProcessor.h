@@ -70,6 +70,10 @@ public:
     /** The table a slot holds now (nullptr while empty), for readers that paint many samples of it: it stays
         valid while held, whatever is loaded meanwhile. */
     std::shared_ptr<const vorzel::WavetableTable> getSlotTable (int slot) const;
+    /** The file name of the table the last restored sound (state or preset) named for the slot but that could be
+        found nowhere: not at its path, not kept inside the sound, not in the factory library. Empty once the slot
+        has its table (or a later load fills it). */
+    juce::String getSlotMissingTable (int slot) const;
     /** Frees the replaced tables the audio thread is done with (the editor calls it now and then; loads do too). */
     void releaseRetiredTables();
     /** True while a background load started here has not reported back on the message thread. */
@@ -120,7 +124,8 @@ private:
     float param (vorzel::Param p) const noexcept { return params[static_cast<size_t> (p)]->load (std::memory_order_relaxed); }
     vorzel::EngineParameters readEngineParameters() const noexcept;
     void updateReverb (float size, float damping, float wet);
-    void gatherState (juce::String& pathA, int& cycleA, juce::String& pathB, int& cycleB) const;
+    /** The whole sound as a document, the slots' tables kept inside it; cycle sizes of empty slots as given. */
+    std::unique_ptr<juce::XmlElement> createSoundXml (int emptyCycleSize);
 
     void applyState (vorzel::PreparedState&& state);
     /** Publishes a decoded table into a slot and stops the voices; false when a later load superseded it. */
@@ -137,6 +142,8 @@ private:
     vorzel::Reverb reverb;
     std::array<std::atomic<float>*, vorzel::numNamedParams> params {};
     std::atomic<bool> voiceStopRequested { false }; // raised by a successful load, honoured by the next block
+    juce::CriticalSection missingTablesLock;
+    std::array<juce::String, 2> missingTables; // guarded by missingTablesLock
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (TesselAudioProcessor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TesselAudioProcessor)

@@ -1,7 +1,7 @@
 // How the app starts: its command line (read before any window or display is touched) and the executable it finds its
 // factory library beside, however it was started.
 #include "app/AppCommandLine.h"
-#include "app/RunningProgram.h"
+#include "engine/platform/RunningProgram.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // frames and a cycle tag; presets in categories that load both their tables; and how the app finds and lists them.
 #include "TestHelpers.h"
 
-#include "app/FactoryLibrary.h"
+#include "engine/library/FactoryLibrary.h"
 #include "editor/WavetableCycleTag.h"
 #include "tools/factory/FactoryLibraryWriter.h"
 #include "tools/factory/FactoryPresets.h"

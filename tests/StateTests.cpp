@@ -86,9 +86,13 @@ TEST_F (StateFixture, StateXmlLayout)
     EXPECT_EQ (xml->getStringAttribute ("cycleSizeA"), "0") << "host state keeps 0 for an empty slot";
     EXPECT_EQ (xml->getStringAttribute ("pathB"), tableB.getFullPathName());
     EXPECT_EQ (xml->getStringAttribute ("cycleSizeB"), "512");
-    ASSERT_EQ (xml->getNumChildElements(), 1);
+    // The parameters first (where every reader looks for them), then a copy of each loaded table.
+    ASSERT_EQ (xml->getNumChildElements(), 2);
     EXPECT_EQ (xml->getChildElement (0)->getTagName(), "Parameters");
     EXPECT_EQ (xml->getChildElement (0)->getNumChildElements(), 118);
+    EXPECT_EQ (xml->getChildElement (1)->getTagName(), "EmbeddedWavetable");
+    EXPECT_EQ (xml->getChildElement (1)->getStringAttribute ("slot"), "B");
+    EXPECT_EQ (xml->getChildElement (1)->getStringAttribute ("fileName"), tableB.getFileName());
 
     const auto preset = tmp.file ("p.vorsl");
     ASSERT_TRUE (p.savePresetFile (preset));

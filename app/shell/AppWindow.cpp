@@ -1,6 +1,6 @@
 #include "app/shell/AppWindow.h"
 
-#include "app/RunningProgram.h"
+#include "engine/platform/RunningProgram.h"
 #include "editor/TesselAudioProcessorEditor.h"
 #include "engine/TesselAudioProcessor.h"
 #include "engine/state/Base64StateText.h"

@@ -2,7 +2,7 @@
 
 #include "app/AppContent.h"
 #include "app/ComputerKeyboard.h"
-#include "app/FactoryLibrary.h"
+#include "engine/library/FactoryLibrary.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 

@@ -1,6 +1,7 @@
 #include "engine/state/SafeXml.h"
 
 #include "engine/platform/RegularFile.h"
+#include "engine/state/EmbeddedTable.h"
 
 #include <array>
 #include <cstring>
@@ -16,7 +17,9 @@ constexpr int maxNestingDepth = 8;
 constexpr int maxElements = 4096;
 constexpr int maxAttributesPerElement = 32;
 constexpr int maxNameLength = 64;
-constexpr size_t maxTextBytes = 4 * 1024 * 1024;
+// An embedded table's samples are the one long value a state holds.
+constexpr const char* embeddedTableTag = EmbeddedTable::tag;
+constexpr const char* embeddedDataAttribute = EmbeddedTable::dataAttribute;
 
 bool isSpace (juce::juce_wchar c) noexcept
 {
@@ -47,6 +50,9 @@ class StateXmlScanner
 public:
     explicit StateXmlScanner (const juce::String& text) : p (text.getCharPointer()) {}
 
+    /** Characters in the embedded tables' data texts, which do not count toward the plain part's size. */
+    size_t embeddedChars = 0;
+
     bool accepts()
     {
         skipSpace();
@@ -69,6 +75,7 @@ private:
     std::array<juce::String, maxNestingDepth> open; // names of the elements still open
     int depth = 0;
     int elements = 0;
+    int embeddedTexts = 0;
 
     bool startsWith (const char* s) const noexcept
     {
@@ -152,6 +159,26 @@ private:
         return true;
     }
 
+    /** The embedded data: base64 digits only, at most maxEmbeddedDataChars of them, in at most two elements. */
+    bool readEmbeddedData()
+    {
+        const auto quote = *p;
+        if ((quote != '"' && quote != '\'') || ++embeddedTexts > maxEmbeddedDataTexts)
+            return false;
+        ++p;
+        size_t length = 0;
+        for (auto c = *p; c != quote; c = *++p)
+        {
+            const bool digit =
+                (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' || c == '=';
+            if (! digit || ++length > static_cast<size_t> (maxEmbeddedDataChars))
+                return false;
+        }
+        ++p;
+        embeddedChars += length;
+        return true;
+    }
+
     bool readAttributeValue()
     {
         const auto quote = *p;
@@ -172,7 +199,7 @@ private:
     }
 
     /** The rest of a start tag after its name. Sets selfClosing for "<name ... />". */
-    bool readAttributes (bool& selfClosing)
+    bool readAttributes (const juce::String& elementName, bool& selfClosing)
     {
         std::array<juce::String, maxAttributesPerElement> names;
         int count = 0;
@@ -206,7 +233,8 @@ private:
                 return false;
             ++p;
             skipSpace();
-            if (! readAttributeValue())
+            const bool embedded = elementName == embeddedTableTag && name == embeddedDataAttribute;
+            if (! (embedded ? readEmbeddedData() : readAttributeValue()))
                 return false;
         }
     }
@@ -216,7 +244,7 @@ private:
         ++p; // '<'
         juce::String name;
         bool selfClosing = false;
-        if (++elements > maxElements || ! readName (name) || ! readAttributes (selfClosing))
+        if (++elements > maxElements || ! readName (name) || ! readAttributes (name, selfClosing))
             return false;
         if (selfClosing)
             return true;
@@ -268,7 +296,11 @@ private:
 
 bool isPlainStateXml (const juce::String& text)
 {
-    return text.getNumBytesAsUTF8() <= maxTextBytes && StateXmlScanner (text).accepts();
+    const auto bytes = text.getNumBytesAsUTF8();
+    if (bytes > static_cast<size_t> (maxStateTextBytes))
+        return false;
+    StateXmlScanner scanner (text);
+    return scanner.accepts() && bytes - scanner.embeddedChars <= static_cast<size_t> (maxPlainStateTextBytes);
 }
 
 std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text)
@@ -285,7 +317,7 @@ std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text)
 
 std::unique_ptr<juce::XmlElement> readUntrustedXmlFile (const juce::File& file, juce::int64 maxBytes)
 {
-    const auto bytes = readRegularFile (file, juce::jmin (maxBytes, static_cast<juce::int64> (maxTextBytes)));
+    const auto bytes = readRegularFile (file, juce::jmin (maxBytes, static_cast<juce::int64> (maxStateTextBytes)));
     if (! bytes.has_value())
         return {};
 
@@ -316,7 +348,8 @@ std::unique_ptr<juce::XmlElement> parseStateBlob (const void* data, int sizeInBy
     while (length > 0 && bytes[8 + length - 1] == 0)
         --length;
 
-    if (length > maxTextBytes || ! juce::CharPointer_UTF8::isValidString (bytes + 8, static_cast<int> (length)))
+    if (length > static_cast<size_t> (maxStateTextBytes)
+        || ! juce::CharPointer_UTF8::isValidString (bytes + 8, static_cast<int> (length)))
         return {};
 
     return parseUntrustedXml (juce::String::fromUTF8 (bytes + 8, static_cast<int> (length)));

@@ -7,10 +7,20 @@
 namespace vorzel
 {
 
+/** The plain part of a state (everything but its embedded tables' data) is at most this long, in bytes. */
+constexpr int maxPlainStateTextBytes = 4 * 1024 * 1024;
+/** The longest data text one embedded table may have, and how many such texts a state may hold (one per slot). */
+constexpr int maxEmbeddedDataChars = 12 * 1024 * 1024;
+constexpr int maxEmbeddedDataTexts = 2;
+/** The longest state text read at all: the plain part and both tables' data. */
+constexpr int maxStateTextBytes = maxPlainStateTextBytes + maxEmbeddedDataTexts * maxEmbeddedDataChars;
+
 /** True when text from outside holds nothing but what a state writer produces: an optional XML declaration
     and one tree of elements with quoted attributes (predefined and numeric entities only), no comments,
     CDATA, processing instructions, DOCTYPEs or text content, no duplicate attributes, shallow nesting and
-    a bounded size. A single iterative pass; the framework's parser only ever sees text that passed it. */
+    a bounded size: maxPlainStateTextBytes, beyond which only the "data" attributes of up to two
+    "EmbeddedWavetable" elements may go, each of at most maxEmbeddedDataChars base64 digits. A single iterative pass; the
+   framework's parser only ever sees text that passed it. */
 bool isPlainStateXml (const juce::String& text);
 
 /** Parses XML text from outside (host state, preset files) defensively: refused unless isPlainStateXml

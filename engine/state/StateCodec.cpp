@@ -1,6 +1,7 @@
 #include "engine/state/StateCodec.h"
 
 #include "engine/platform/UserFolders.h"
+#include "engine/state/EmbeddedTable.h"
 #include "engine/state/SafeXml.h"
 #include "engine/wavetable/WavetableFile.h"
 
@@ -11,7 +12,8 @@ namespace vorzel
 
 namespace
 {
-constexpr juce::int64 maxPresetFileBytes = 4 * 1024 * 1024; // a preset is a few kilobytes
+// A preset is a few kilobytes, and its embedded tables up to EmbeddedTable::maxDataChars each.
+constexpr juce::int64 maxPresetFileBytes = maxStateTextBytes;
 
 /** A parameter tree from outside is usable when every value it offers is a finite number once it is a float.
     The framework's restore looks at every child with an id, whatever its tag, so every child is checked. */
@@ -51,8 +53,13 @@ bool replaceFileSafely (const juce::File& target, const juce::String& text)
     return temp.overwriteTargetFileWithTemporary();
 }
 
-/** The table a state names for a slot, decoded: nothing when the state names no file, or one that is missing or
-    cannot be loaded (the slot then keeps what it has). */
+/** The file name at the end of a stored path, whichever system's separators it uses. */
+juce::String fileNameOf (const juce::String& path)
+{
+    return path.fromLastOccurrenceOf ("/", false, false).fromLastOccurrenceOf ("\\", false, false);
+}
+
+/** The table file a state names, decoded: nothing when it names none, or one that is missing or cannot be loaded. */
 std::optional<WavetableTable> decodeNamedTable (const juce::String& path, int cycleSize)
 {
     if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
@@ -62,6 +69,39 @@ std::optional<WavetableTable> decodeNamedTable (const juce::String& path, int cy
     if (! file.existsAsFile())
         return std::nullopt;
     return decodeWavetableFile (file, cycleSize);
+}
+
+/** Finds a slot's table by the restore order: the named file, the embedded copy, a library table of that name. */
+PreparedState::Table findSlotTable (const juce::XmlElement& root, int slot, const juce::Array<juce::File>& libraryFolders)
+{
+    const auto path = root.getStringAttribute (slot == 0 ? "pathA" : "pathB");
+    const auto cycleSize = root.getIntAttribute (slot == 0 ? "cycleSizeA" : "cycleSizeB", defaultCycleSize);
+
+    PreparedState::Table table;
+    if ((table.decoded = decodeNamedTable (path, cycleSize)))
+    {
+        table.file = juce::File (path);
+        return table;
+    }
+
+    if ((table.decoded = EmbeddedTable::decode (root, slot)))
+    {
+        table.decoded->filePath = path; // saved again as it was stored, so the file is used where it exists
+        return table;
+    }
+
+    const auto name = fileNameOf (path);
+    if (const auto factoryTable = FactoryLibrary::findTable (name, libraryFolders); factoryTable != juce::File())
+    {
+        if ((table.decoded = decodeWavetableFile (factoryTable, cycleSize)))
+        {
+            table.file = factoryTable;
+            return table;
+        }
+    }
+
+    table.missingName = name;
+    return table;
 }
 } // namespace
 
@@ -92,7 +132,15 @@ std::unique_ptr<juce::XmlElement> StateCodec::createStateXml (juce::AudioProcess
     return root;
 }
 
-std::optional<PreparedState> StateCodec::prepare (const juce::XmlElement& root)
+void StateCodec::embedTables (juce::XmlElement& state, const std::array<std::shared_ptr<const WavetableTable>, 2>& tables)
+{
+    for (int slot = 0; slot < 2; ++slot)
+        if (const auto& table = tables[static_cast<size_t> (slot)]; table != nullptr)
+            if (auto element = EmbeddedTable::encode (*table, slot))
+                state.addChildElement (element.release());
+}
+
+std::optional<PreparedState> StateCodec::prepare (const juce::XmlElement& root, const juce::Array<juce::File>& libraryFolders)
 {
     PreparedState state;
     if (const auto* first = root.getFirstChildElement())
@@ -103,27 +151,19 @@ std::optional<PreparedState> StateCodec::prepare (const juce::XmlElement& root)
 
     state.activeSlot = root.getIntAttribute ("activeSlot", 0);
 
-    const char* const pathAttributes[] = { "pathA", "pathB" };
-    const char* const cycleAttributes[] = { "cycleSizeA", "cycleSizeB" };
-    for (size_t slot = 0; slot < 2; ++slot)
-    {
-        const auto path = root.getStringAttribute (pathAttributes[slot]);
-        auto& table = state.tables[slot];
-        table.decoded = decodeNamedTable (path, root.getIntAttribute (cycleAttributes[slot], defaultCycleSize));
-        if (table.decoded.has_value())
-            table.file = juce::File (path);
-    }
+    for (int slot = 0; slot < 2; ++slot)
+        state.tables[static_cast<size_t> (slot)] = findSlotTable (root, slot, libraryFolders);
     return state;
 }
 
-std::optional<PreparedState> StateCodec::preparePresetFile (const juce::File& file)
+std::optional<PreparedState> StateCodec::preparePresetFile (const juce::File& file, const juce::Array<juce::File>& libraryFolders)
 {
     // Every check a file from outside gets: a regular file of bounded size, UTF-8 or marked UTF-16, plain XML.
     const auto xml = readUntrustedXmlFile (file, maxPresetFileBytes);
     if (xml == nullptr || xml->getTagName() != stateTag)
         return std::nullopt;
 
-    return prepare (*xml);
+    return prepare (*xml, libraryFolders);
 }
 
 bool StateCodec::writePresetFile (const juce::File& file, const juce::XmlElement& state)

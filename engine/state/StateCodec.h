@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/library/FactoryLibrary.h"
 #include "engine/wavetable/WavetableTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -20,7 +21,8 @@ struct PreparedState
     struct Table
     {
         std::optional<WavetableTable> decoded;
-        juce::File file;
+        juce::File file;          // where it was read from; none for a table kept inside the state
+        juce::String missingName; // the file name of a table the state names but that was found nowhere
         std::uint64_t ticket = 0; // 0: a load taking effect now, superseding any still decoding
     };
     std::array<Table, 2> tables;
@@ -38,11 +40,20 @@ public:
                                                              const juce::String& pathA, int cycleSizeA, const juce::String& pathB,
                                                              int cycleSizeB);
 
-    /** Checks a state element (whatever its tag) and decodes the tables it names; nothing when it is unusable (a
-        value that is no number). A table that is missing or cannot be read is left out: its slot keeps its own. */
-    static std::optional<PreparedState> prepare (const juce::XmlElement& root);
+    /** Adds a copy of each slot's table to a state element (see EmbeddedTable), after everything else; a slot that
+        is empty or holds a table too large to keep gets none. */
+    static void embedTables (juce::XmlElement& state, const std::array<std::shared_ptr<const WavetableTable>, 2>& tables);
+
+    /** Checks a state element (whatever its tag) and decodes the tables it holds; nothing when it is unusable (a
+        value that is no number). For each slot: the file it names when that exists and loads; else the table kept
+        inside the state; else the table of that file name in one of `libraryFolders` (the factory library, wherever
+        it is installed now); else none, and the slot keeps its own (missingName tells which file was sought). */
+    static std::optional<PreparedState>
+    prepare (const juce::XmlElement& root, const juce::Array<juce::File>& libraryFolders = FactoryLibrary::installedFolders());
     /** The same for a preset file, read as untrusted input: a bounded regular file holding a VorzelState element. */
-    static std::optional<PreparedState> preparePresetFile (const juce::File& file);
+    static std::optional<PreparedState>
+    preparePresetFile (const juce::File& file,
+                       const juce::Array<juce::File>& libraryFolders = FactoryLibrary::installedFolders());
     /** Writes a state element to a preset file; an existing file is replaced only once every byte reached the disk. */
     static bool writePresetFile (const juce::File& file, const juce::XmlElement& state);
 

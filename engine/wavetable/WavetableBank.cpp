@@ -47,9 +47,13 @@ std::uint64_t WavetableBank::requestLoad (int slotIndex) noexcept
 bool WavetableBank::publish (int slotIndex, std::uint64_t ticket, WavetableTable decoded, const juce::File& file)
 {
     auto& s = slots[slotIndex == 1 ? 1u : 0u];
-    // The name is made before the slot's lock is taken; the lock only swaps the table.
-    decoded.fileName = file.getFileNameWithoutExtension();
-    decoded.filePath = file.getFullPathName();
+    // The name is made before the slot's lock is taken; the lock only swaps the table. A table that comes from
+    // no file here (one kept inside a saved sound) brings its names along.
+    if (file != juce::File())
+    {
+        decoded.fileName = file.getFileNameWithoutExtension();
+        decoded.filePath = file.getFullPathName();
+    }
     return s.publish (std::make_shared<const WavetableTable> (std::move (decoded)), ticket, epoch);
 }
 

@@ -47,8 +47,8 @@ public:
 
     /** A ticket for a load into the slot: a later request supersedes an earlier one still decoding. */
     std::uint64_t requestLoad (int slot) noexcept;
-    /** Publishes a decoded table into the slot under the file's name, unless a later request was made meanwhile.
-        Returns true when it was published. */
+    /** Publishes a decoded table into the slot under the file's name (or, for no file, under the names the table
+        carries), unless a later request was made meanwhile. Returns true when it was published. */
     bool publish (int slot, std::uint64_t ticket, WavetableTable decoded, const juce::File& file);
     /** Frees the replaced tables the audio thread can no longer be reading. */
     void releaseRetired();

@@ -1,4 +1,4 @@
-#include "app/RunningProgram.h"
+#include "engine/platform/RunningProgram.h"
 
 namespace vorzel
 {
