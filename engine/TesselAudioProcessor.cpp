@@ -300,7 +300,7 @@ std::unique_ptr<juce::XmlElement> TesselAudioProcessor::createSoundXml (int empt
 
     auto xml = createStateXml (apvts, activeSlot.load(), pathOf (tables[0]), cycleOf (tables[0]), pathOf (tables[1]),
                                cycleOf (tables[1]));
-    StateCodec::embedTables (*xml, tables);
+    StateCodec::embedTables (*xml, tables, embeddedTables);
     return xml;
 }
 

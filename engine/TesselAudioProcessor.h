@@ -142,6 +142,7 @@ private:
     vorzel::Reverb reverb;
     std::array<std::atomic<float>*, vorzel::numNamedParams> params {};
     std::atomic<bool> voiceStopRequested { false }; // raised by a successful load, honoured by the next block
+    vorzel::EmbeddedTableCache embeddedTables;
     juce::CriticalSection missingTablesLock;
     std::array<juce::String, 2> missingTables; // guarded by missingTablesLock
 

@@ -55,6 +55,17 @@ TEST (RenderCommandLine, EveryOptionInBothSpellings)
     EXPECT_EQ (o.wavetables[1].cycleSize, 77);
 }
 
+TEST (RenderCommandLine, SavingAPresetNeedsNoMidiOrOutput)
+{
+    const auto parsed = parseRenderCommandLine (words ("--preset p.vorsl --set gain=0.5 --save-preset=s.vorsl"));
+    ASSERT_EQ (parsed.action, ParsedCommandLine::Action::render) << parsed.error;
+    EXPECT_EQ (parsed.options.savePresetPath, "s.vorsl");
+    EXPECT_TRUE (parsed.options.midiPath.isEmpty() && parsed.options.outputPath.isEmpty());
+    EXPECT_EQ (
+        parseRenderCommandLine (words ("--preset p.vorsl --midi m.mid --out o.wav --save-preset s.vorsl")).options.savePresetPath,
+        "s.vorsl");
+}
+
 TEST (RenderCommandLine, HelpAndVersionWinOverEverythingElseHelpFirst)
 {
     struct Case
@@ -98,6 +109,8 @@ TEST (RenderCommandLine, RejectsBadInputWithAMessageNamingIt)
         { "--midi m.mid --out o.wav", "--preset" },
         { "--preset p.vorsl --out o.wav", "--midi" },
         { "--preset p.vorsl --midi m.mid", "--out" },
+        { "--save-preset s.vorsl", "--preset" },
+        { "--preset p.vorsl --save-preset s.vorsl --out o.wav", "--midi" },
         { juce::String (required) + "--sample-rate 7999", "--sample-rate" },
         { juce::String (required) + "--sample-rate 384001", "--sample-rate" },
         { juce::String (required) + "--sample-rate 44100.0", "--sample-rate" },
@@ -143,8 +156,9 @@ TEST (RenderCommandLine, HelpAndManualPageNameEveryOptionAndEveryLimit)
                                 .replace ("\\fR", "");
     ASSERT_TRUE (manualPage.contains (".SH OPTIONS"));
 
-    for (const auto* option : { "--preset", "--midi", "--out", "--sample-rate", "--block-size", "--tail", "--max-length", "--set",
-                                "--wavetable-a", "--wavetable-b", "--cycle-a", "--cycle-b", "--quiet", "--help", "--version" })
+    for (const auto* option :
+         { "--preset", "--midi", "--out", "--sample-rate", "--block-size", "--tail", "--max-length", "--set", "--wavetable-a",
+           "--wavetable-b", "--cycle-a", "--cycle-b", "--save-preset", "--quiet", "--help", "--version" })
     {
         EXPECT_TRUE (usage.contains (option)) << option;
         EXPECT_TRUE (manualPage.contains (option)) << option;

@@ -186,6 +186,7 @@ TEST_F (StateFixture, MissingOrUnreadableWavetablesKeepTheOldTable)
     TesselAudioProcessor p;
     shape (p);
     auto xml = stateXml (p);
+    xml->deleteAllChildElementsWithTagName ("EmbeddedWavetable"); // a state as older versions wrote it
     const auto garbage = tmp.file ("garbage.wav");
     garbage.replaceWithText ("not audio");
     xml->setAttribute ("pathA", tmp.file ("moved-away.wav").getFullPathName());
@@ -201,6 +202,85 @@ TEST_F (StateFixture, MissingOrUnreadableWavetablesKeepTheOldTable)
     EXPECT_TRUE (p.restoreStateFromXml (*xml));
     EXPECT_EQ (p.getSlotFileName (0), "alpha");
     EXPECT_EQ (p.getSlotFileName (1), "beta");
+}
+
+TEST_F (StateFixture, ASoundKeepsItsTablesWhenTheirFilesAreGone)
+{
+    TesselAudioProcessor source;
+    shape (source);
+    const auto xml = stateXml (source);
+    const auto samplesOf = [] (const TesselAudioProcessor& p, int slot) { return p.getSlotTable (slot)->samples; };
+
+    // A library elsewhere that holds a table of the same file name as slot A's (but other samples).
+    TempFolder library;
+    ASSERT_TRUE (library.folder.getChildFile ("Wavetables").createDirectory());
+    ASSERT_TRUE (writeWav (library.folder.getChildFile ("Wavetables/alpha.wav"), { sineTable (256, 4, 0.5f) }));
+    const juce::Array<juce::File> libraries { library.folder };
+
+    ASSERT_TRUE (tableA.deleteFile() && tableB.deleteFile());
+
+    // The copy inside the state plays exactly what the files held, and a save names the files as before.
+    TesselAudioProcessor target;
+    ASSERT_TRUE (target.restoreStateFromXml (*xml));
+    EXPECT_TRUE (Snapshot (target) == Snapshot (source));
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        EXPECT_EQ (samplesOf (target, slot), samplesOf (source, slot));
+        EXPECT_EQ (target.getSlotMissingTable (slot), "");
+    }
+    EXPECT_EQ (stateXml (target)->getStringAttribute ("pathA"), tableA.getFullPathName());
+
+    // Without the copies, a library table of the same name stands in; without either, the table is reported missing
+    // and the slot keeps what it had.
+    auto named = std::make_unique<juce::XmlElement> (*xml);
+    named->deleteAllChildElementsWithTagName ("EmbeddedWavetable");
+    const auto prepared = StateCodec::prepare (*named, libraries);
+    ASSERT_TRUE (prepared.has_value());
+    EXPECT_EQ (prepared->tables[0].file, library.folder.getChildFile ("Wavetables/alpha.wav"));
+    EXPECT_FALSE (prepared->tables[1].decoded.has_value());
+    EXPECT_EQ (prepared->tables[1].missingName, "beta.wav");
+
+    // Paths written on another system find their copies and library tables by file name alike.
+    named->setAttribute ("pathA", "C:\\Users\\someone\\Documents\\alpha.wav");
+    EXPECT_EQ (StateCodec::prepare (*named, libraries)->tables[0].file, library.folder.getChildFile ("Wavetables/alpha.wav"));
+    auto foreign = std::make_unique<juce::XmlElement> (*xml);
+    foreign->setAttribute ("pathB", "C:\\Users\\someone\\Documents\\beta.wav");
+    TesselAudioProcessor fromWindows;
+    ASSERT_TRUE (fromWindows.restoreStateFromXml (*foreign));
+    EXPECT_EQ (samplesOf (fromWindows, 1), samplesOf (source, 1));
+    EXPECT_EQ (fromWindows.getSlotFileName (1), "beta");
+
+    TesselAudioProcessor keeps;
+    const auto own = tmp.file ("own.wav");
+    ASSERT_TRUE (writeWav (own, { sineTable (128, 2) }));
+    ASSERT_TRUE (keeps.loadWavetable (own, 128, 1));
+    ASSERT_TRUE (keeps.restoreStateFromXml (*named));
+    EXPECT_EQ (keeps.getSlotFileName (1), "own");
+    EXPECT_EQ (keeps.getSlotMissingTable (1), "beta.wav");
+    EXPECT_NEAR (keeps.getParamValue (Param::gain), 0.25f, 1.0e-6f) << "the rest of the sound is restored";
+    ASSERT_TRUE (keeps.loadWavetable (own, 128, 1));
+    EXPECT_EQ (keeps.getSlotMissingTable (1), "") << "a table loaded into the slot ends the report";
+}
+
+TEST_F (StateFixture, ADamagedTableCopyLeavesTheSlotAlone)
+{
+    TesselAudioProcessor source;
+    shape (source);
+    auto xml = stateXml (source);
+    ASSERT_TRUE (tableB.deleteFile());
+    auto* copyB = xml->getChildByAttribute ("slot", "B");
+    ASSERT_NE (copyB, nullptr);
+    copyB->setAttribute ("numFrames", copyB->getIntAttribute ("numFrames") + 1);
+
+    TesselAudioProcessor p;
+    const auto own = tmp.file ("own.wav");
+    ASSERT_TRUE (writeWav (own, { sineTable (128, 2) }));
+    ASSERT_TRUE (p.loadWavetable (own, 128, 1));
+    const auto before = p.getSlotTable (1);
+    ASSERT_TRUE (p.restoreStateFromXml (*xml));
+    EXPECT_EQ (p.getSlotTable (1), before);
+    EXPECT_EQ (p.getSlotMissingTable (1), "beta.wav");
+    EXPECT_EQ (p.getSlotFileName (0), "alpha") << "the other slot's file is still there";
 }
 
 TEST_F (StateFixture, StateWithoutChildStillRefreshesCurves)

@@ -94,7 +94,7 @@ std::unique_ptr<juce::XmlElement> EmbeddedTable::encode (const WavetableTable& t
     const auto planes = differencePlanes (multiples);
     juce::MemoryOutputStream deflated;
     {
-        juce::GZIPCompressorOutputStream zip (deflated, 9); // the zlib format, as the reader expects
+        juce::GZIPCompressorOutputStream zip (deflated, 6); // the zlib format, as the reader expects
         if (! zip.write (planes.getData(), planes.getSize()))
             return {};
         zip.flush();

@@ -132,12 +132,12 @@ std::unique_ptr<juce::XmlElement> StateCodec::createStateXml (juce::AudioProcess
     return root;
 }
 
-void StateCodec::embedTables (juce::XmlElement& state, const std::array<std::shared_ptr<const WavetableTable>, 2>& tables)
+void StateCodec::embedTables (juce::XmlElement& state, const std::array<std::shared_ptr<const WavetableTable>, 2>& tables,
+                              EmbeddedTableCache& cache)
 {
     for (int slot = 0; slot < 2; ++slot)
-        if (const auto& table = tables[static_cast<size_t> (slot)]; table != nullptr)
-            if (auto element = EmbeddedTable::encode (*table, slot))
-                state.addChildElement (element.release());
+        if (auto element = cache.elementFor (tables[static_cast<size_t> (slot)], slot))
+            state.addChildElement (element.release());
 }
 
 std::optional<PreparedState> StateCodec::prepare (const juce::XmlElement& root, const juce::Array<juce::File>& libraryFolders)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/library/FactoryLibrary.h"
+#include "engine/state/EmbeddedTableCache.h"
 #include "engine/wavetable/WavetableTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -41,8 +42,9 @@ public:
                                                              int cycleSizeB);
 
     /** Adds a copy of each slot's table to a state element (see EmbeddedTable), after everything else; a slot that
-        is empty or holds a table too large to keep gets none. */
-    static void embedTables (juce::XmlElement& state, const std::array<std::shared_ptr<const WavetableTable>, 2>& tables);
+        is empty or holds a table too large to keep gets none. The copies come from the cache. */
+    static void embedTables (juce::XmlElement& state, const std::array<std::shared_ptr<const WavetableTable>, 2>& tables,
+                             EmbeddedTableCache& cache);
 
     /** Checks a state element (whatever its tag) and decodes the tables it holds; nothing when it is unusable (a
         value that is no number). For each slot: the file it names when that exists and loads; else the table kept

@@ -2,6 +2,7 @@
 #include "tools/bench/BenchRunner.h"
 #include "tools/bench/BenchWavetables.h"
 #include "tools/bench/ContentionBench.h"
+#include "tools/bench/StateBench.h"
 #include "tools/common/StrictNumbers.h"
 
 #include <juce_events/juce_events.h>
@@ -15,6 +16,7 @@ using namespace vorzel::bench;
 
 constexpr const char* usage = "Usage: vorzel-bench [--seconds S] [--repeats R] [--only VOICES-PATCH] [--set ID=VALUE]...\n"
                               "       vorzel-bench --contention [--seconds S] [--table FRAMESxCYCLE]\n"
+                              "       vorzel-bench --state\n"
                               "\n"
                               "Renders held notes through the engine at 48000 Hz in blocks of 512 and prints, per\n"
                               "scenario (1 and 16 voices, default and heavy patch), the realtime factor (seconds of\n"
@@ -33,11 +35,16 @@ constexpr const char* usage = "Usage: vorzel-bench [--seconds S] [--repeats R] [
                               "largest block time in microseconds, and the blocks in which the audio thread had to wait\n"
                               "for another thread. Then how long one LOAD holds the message thread.\n"
                               "  --seconds S   seconds of audio per condition (default 5)\n"
-                              "  --table FxC   the large table's frames and cycle size (default 256x2048)\n";
+                              "  --table FxC   the large table's frames and cycle size (default 256x2048)\n"
+                              "\n"
+                              "--state saves and restores the whole sound with the two benchmark tables loaded: the sizes of\n"
+                              "a host state and a preset (both keep the tables inside) and the median times to write and to\n"
+                              "restore them, with the table files in place and deleted.\n";
 
 struct BenchOptions
 {
     bool contention = false;
+    bool state = false;
     int tableFrames = 256, tableCycle = 2048; // the large table of --contention
     double seconds = 20.0;
     int repeats = 3;
@@ -56,6 +63,10 @@ bool parseOptions (int argc, char** argv, BenchOptions& options)
             options.contention = true;
             if (options.seconds == 20.0)
                 options.seconds = 5.0;
+        }
+        else if (argument == "--state")
+        {
+            options.state = true;
         }
         else if (argument == "--table")
         {
@@ -180,6 +191,25 @@ int main (int argc, char** argv)
         std::fprintf (stderr, "vorzel-bench: error: cannot write the wavetables to %s\n",
                       folder.getFile().getFullPathName().toRawUTF8());
         return 1;
+    }
+
+    if (options.state)
+    {
+        juce::String error;
+        const auto f = measureStateFigures (wavetables, benchCycleSize, folder.getFile(), error);
+        if (error.isNotEmpty())
+        {
+            std::fprintf (stderr, "vorzel-bench: error: %s\n", error.toRawUTF8());
+            return 1;
+        }
+        std::printf ("vorzel-bench --state: wavetables 2 x %d frames x %d samples, medians of 9\n", benchFrames, benchCycleSize);
+        std::printf ("host state %lld bytes, written in %.2f ms (the first save after the loads: %.2f ms); preset %lld "
+                     "bytes, written in %.2f ms\n",
+                     static_cast<long long> (f.hostStateBytes), f.writeStateMilliseconds, f.firstStateMilliseconds,
+                     static_cast<long long> (f.presetBytes), f.writePresetMilliseconds);
+        std::printf ("host state restored in %.2f ms with the table files, in %.2f ms from the copies inside it\n",
+                     f.restoreFromFilesMilliseconds, f.restoreFromCopiesMilliseconds);
+        return 0;
     }
 
     const BenchSettings settings { 48000.0, 512, options.seconds };

@@ -98,8 +98,28 @@ int runRender (const RenderOptions& options)
         return exitBadInput;
     }
 
-    if (! processor.isSlotLoaded (0) && ! processor.isSlotLoaded (1))
+    const bool silent = ! processor.isSlotLoaded (0) && ! processor.isSlotLoaded (1);
+    juce::StringArray missing;
+    for (int slot = 0; slot < 2; ++slot)
+        if (const auto name = processor.getSlotMissingTable (slot); name.isNotEmpty())
+            missing.add (juce::String (slot == 0 ? "A" : "B") + " '" + name + "'");
+    if (! missing.isEmpty())
+        reportWarning ("wavetable not found (not at its path, not kept in the preset, not in the factory library): "
+                       + missing.joinIntoString (", ") + (silent ? "; the output will be silent" : ""));
+    else if (silent)
         reportWarning ("no wavetable is loaded (the preset names none that could be read); the output will be silent");
+
+    if (options.savePresetPath.isNotEmpty())
+    {
+        const auto target = fromCommandLine (options.savePresetPath);
+        if (! processor.savePresetFile (target))
+        {
+            reportError ("cannot write preset '" + target.getFullPathName() + "'");
+            return exitOutputFailed;
+        }
+        if (options.midiPath.isEmpty())
+            return exitSuccess;
+    }
 
     processor.prepareToPlay (sampleRate, options.blockSize);
 

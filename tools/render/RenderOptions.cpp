@@ -73,6 +73,12 @@ const std::vector<OptionRule>& optionRules()
               o.outputPath = v;
               return juce::String();
           } },
+        { "--save-preset",
+          [] (RenderOptions& o, const juce::String& v)
+          {
+              o.savePresetPath = v;
+              return juce::String();
+          } },
         { "--sample-rate", [] (RenderOptions& o, const juce::String& v)
           { return readWholeInRange ("--sample-rate", v, minSampleRate, maxSampleRate, o.sampleRate); } },
         { "--block-size", [] (RenderOptions& o, const juce::String& v)
@@ -184,9 +190,11 @@ ParsedCommandLine parseRenderCommandLine (const juce::StringArray& arguments)
             cycleGiven[name == "--cycle-a" ? 0 : 1] = true;
     }
 
+    // With --save-preset alone the sound is only written; a render needs both --midi and --out.
+    const bool saveOnly = options.savePresetPath.isNotEmpty() && options.midiPath.isEmpty() && options.outputPath.isEmpty();
     for (const auto& [path, option] : { std::pair { options.presetPath, "--preset" }, std::pair { options.midiPath, "--midi" },
                                         std::pair { options.outputPath, "--out" } })
-        if (path.isEmpty())
+        if (path.isEmpty() && ! (saveOnly && juce::String (option) != "--preset"))
             return reject (juce::String ("missing ") + option + " FILE (see --help)");
 
     for (size_t slot = 0; slot < 2; ++slot)
@@ -215,6 +223,7 @@ juce::String renderUsage()
 {
     const auto text =
         juce::String ("Usage: vorzel-render --preset P.vorsl --midi M.mid --out O.wav [options]\n"
+                      "       vorzel-render --preset P.vorsl --save-preset S.vorsl [--set ...] [--wavetable-a ...]\n"
                       "\n"
                       "Renders a Standard MIDI File through a Vorzel preset into a stereo 32-bit float WAV file.\n"
                       "\n"
@@ -231,6 +240,8 @@ juce::String renderUsage()
                       "  --wavetable-b FILE   the same for oscillator B\n"
                       "  --cycle-a N          samples per frame for --wavetable-a (default 2048)\n"
                       "  --cycle-b N          samples per frame for --wavetable-b (default 2048)\n"
+                      "  --save-preset FILE   write the sound, once the options above are applied, as a preset\n"
+                      "                       that keeps its wavetables inside; --midi and --out are then optional\n"
                       "  --quiet, -q          no progress bar (it is drawn only when stderr is a terminal)\n"
                       "  --help, -h           show this text\n"
                       "  --version            show the version\n"
@@ -238,6 +249,9 @@ juce::String renderUsage()
                       "MIDI files are read up to {megabytes} MB, {tracks} tracks and {events} events; larger ones are\n"
                       "refused. Before rendering, the free space beside --out is checked: a WAV file that would not\n"
                       "fit is refused.\n"
+                      "\n"
+                      "A wavetable the preset names but that is found nowhere (not at its path, not kept in the preset,\n"
+                      "not in the factory library) is reported in one warning line.\n"
                       "\n"
                       "Exit status: 0 done; 1 bad argument, MIDI file, wavetable or parameter, or too long a render;\n"
                       "2 preset cannot be loaded; 3 output cannot be written (including too little free space);\n"

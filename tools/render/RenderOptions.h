@@ -32,6 +32,7 @@ struct RenderOptions
     juce::String presetPath;
     juce::String midiPath;
     juce::String outputPath;
+    juce::String savePresetPath; // --save-preset: the sound as set up, written as a preset with its tables inside
     int sampleRate = 44100;
     int blockSize = 512;
     double tailSeconds = 2.0;
