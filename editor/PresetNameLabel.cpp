@@ -1,5 +1,7 @@
 #include "editor/PresetNameLabel.h"
 
+#include <cmath>
+
 namespace vorzel
 {
 
@@ -50,7 +52,7 @@ void PresetNameLabel::paint (juce::Graphics& g)
     glyphs.addLineOfText (font, getText(), 0.0f, 0.0f);
     const auto area = getLocalBounds().toFloat();
     const float width = juce::jmin (area.getWidth(), glyphs.getBoundingBox (0, -1, true).getWidth());
-    const float y = juce::jmin (area.getBottom() - 1.0f, area.getCentreY() + font.getHeight() * 0.5f + 1.0f);
+    const float y = std::round (juce::jmin (area.getBottom() - 1.0f, area.getCentreY() + font.getHeight() * 0.5f + 1.0f));
     g.setColour (findColour (textColourId));
     g.fillRect (area.getCentreX() - width * 0.5f, y, width, 1.0f);
 }
