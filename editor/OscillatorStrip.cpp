@@ -17,6 +17,7 @@ namespace
 const juce::String loadingText { "Loading..." };
 const juce::String loadFailedText { "Load failed!" };
 const juce::String noFileText { "No file loaded" };
+const juce::String missingPrefix { "Missing: " };
 } // namespace
 
 OscillatorStrip::OscillatorStrip (TesselAudioProcessor& processorToUse, int slotToShow, juce::LookAndFeel& lookAndFeel) :
@@ -158,9 +159,14 @@ void OscillatorStrip::showLoadResult (bool loaded, std::optional<int> cycleSizeT
 
 void OscillatorStrip::showSlot()
 {
-    // A slot a preset could not reload keeps its previous table, and that is what is shown.
+    // A slot whose table the restored sound named but nobody could find keeps its previous table (if any) and says
+    // which one is missing, until a table loads into it.
     const bool loaded = processor.isSlotLoaded (slot);
-    fileNameLabel.setText (loaded ? processor.getSlotFileName (slot) : noFileText, juce::dontSendNotification);
+    const auto missing = processor.getSlotMissingTable (slot);
+    if (missing.isNotEmpty())
+        fileNameLabel.setText (missingPrefix + missing, juce::dontSendNotification);
+    else
+        fileNameLabel.setText (loaded ? processor.getSlotFileName (slot) : noFileText, juce::dontSendNotification);
     if (loaded)
         cycleSizeEditor.setText (juce::String (processor.getSlotCycleSize (slot)), false);
 }

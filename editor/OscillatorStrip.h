@@ -37,7 +37,8 @@ public:
         shows in the field; any other file with the size in the field. */
     void loadDroppedWavetable (const juce::File& file);
     /** Shows what the oscillator holds now: its file name and cycle size, or "No file loaded" (the field then keeps
-        what was typed). */
+        what was typed); "Missing: <file name>" instead of the name while the last restored sound named a table that
+        could not be found (see TesselAudioProcessor::getSlotMissingTable). */
     void showSlot();
 
     /** The cycle size LOAD asks the loader for: the number in the field as it is (the loader raises one below

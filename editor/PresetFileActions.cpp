@@ -1,6 +1,8 @@
 #include "editor/PresetFileActions.h"
 
+#include "editor/UserPresetFolder.h"
 #include "engine/TesselAudioProcessor.h"
+#include "engine/platform/UserFolders.h"
 
 #include <utility>
 
@@ -23,12 +25,16 @@ PresetFileActions::PresetFileActions (TesselAudioProcessor& processorToUse, juce
 
 void PresetFileActions::openSaveChooser()
 {
-    fileChooser = std::make_unique<juce::FileChooser> (
-        "Save preset as...", TesselAudioProcessor::getPresetFolder().getChildFile ("New Preset" + presetExtension),
-        "*" + presetExtension, true);
+    fileChooser = std::make_unique<juce::FileChooser> ("Save preset as...", saveChooserStartFile (getUserDocumentsFolder()),
+                                                       "*" + presetExtension, true);
     fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                                   | juce::FileBrowserComponent::warnAboutOverwriting,
                               [this] (const juce::FileChooser& chooser) { save (chooser.getResult()); });
+}
+
+juce::File PresetFileActions::saveChooserStartFile (const juce::File& documents)
+{
+    return userpresets::folderForSaving (documents).getChildFile ("New Preset" + presetExtension);
 }
 
 void PresetFileActions::openLoadChooser()
@@ -71,6 +77,7 @@ void PresetFileActions::load (const juce::File& file)
 
 void PresetFileActions::showLoaded (const juce::File& file)
 {
+    currentPreset = file;
     nameLabel.setText (file.getFileNameWithoutExtension(), juce::dontSendNotification);
     if (onSoundReplaced != nullptr)
         onSoundReplaced();

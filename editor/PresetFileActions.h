@@ -20,9 +20,13 @@ public:
         rest of the editor can show what the sound holds now. */
     PresetFileActions (TesselAudioProcessor& processor, juce::Label& nameLabel, std::function<void()> onSoundReplaced);
 
-    /** Open their dialogs; the chosen file goes to save or load. */
+    /** Open their dialogs; the chosen file goes to save or load. SAVE's opens in the user's presets folder (see
+        userpresets::folderForSaving), LOAD's where TesselAudioProcessor::getPresetFolder says. */
     void openSaveChooser();
     void openLoadChooser();
+    /** The file SAVE's chooser starts on, for a user whose Documents folder is `documents`: "New Preset.vorsl" in the
+        folder userpresets::folderForSaving gives (which it creates when it can). */
+    static juce::File saveChooserStartFile (const juce::File& documents);
 
     /** Saves the sound to a file, adding the .vorsl extension when it has another one or none (".VORSL" typed in
         another letter case is kept). An empty file (a cancelled dialog) does nothing. */
@@ -34,11 +38,16 @@ public:
         holds now. */
     void showLoaded (const juce::File& file);
 
+    /** The preset loaded last (by load or showLoaded, from a menu, a chooser or a drop); an empty File before any.
+        The sound menu's Previous and Next step from it. */
+    const juce::File& getCurrentPreset() const noexcept { return currentPreset; }
+
 private:
     TesselAudioProcessor& processor;
     juce::Label& nameLabel;
     const std::function<void()> onSoundReplaced;
     std::unique_ptr<juce::FileChooser> fileChooser;
+    juce::File currentPreset;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (PresetFileActions)
     JUCE_DECLARE_NON_COPYABLE (PresetFileActions)

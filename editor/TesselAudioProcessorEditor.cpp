@@ -35,7 +35,8 @@ bool isRedoKey (const juce::KeyPress& key)
 namespace vorzel
 {
 
-TesselAudioProcessorEditor::TesselAudioProcessorEditor (TesselAudioProcessor& processorToUse, juce::File zoomSettingsFile) :
+TesselAudioProcessorEditor::TesselAudioProcessorEditor (TesselAudioProcessor& processorToUse, juce::File zoomSettingsFile,
+                                                        PresetLibraryMenu presetLibraryToList) :
     juce::AudioProcessorEditor (processorToUse),
     audioProcessor (processorToUse),
     knobs (makeKnobs (processorToUse.apvts, editorLookAndFeel, std::make_index_sequence<numKnobs>())),
@@ -44,6 +45,7 @@ TesselAudioProcessorEditor::TesselAudioProcessorEditor (TesselAudioProcessor& pr
     strips { { OscillatorStrip (processorToUse, 0, editorLookAndFeel), OscillatorStrip (processorToUse, 1, editorLookAndFeel) } },
     undoRecorder (processorToUse, undoManager),
     presetActions (processorToUse, presetNameLabel, [this] { showSlots(); }),
+    presetLibrary (std::move (presetLibraryToList)),
     dropRouter (*this, { strips[0], strips[1] }, presetActions),
     zoomPreference (std::move (zoomSettingsFile))
 {
@@ -97,10 +99,9 @@ void TesselAudioProcessorEditor::setUpTopBar()
 
     presetNameLabel.setComponentID ("presetName");
     presetNameLabel.setText ("- init -", juce::dontSendNotification);
-    presetNameLabel.setColour (juce::Label::textColourId, juce::Colour (0xFFB0D0FF));
-    presetNameLabel.setJustificationType (juce::Justification::centred);
     presetNameLabel.setTitle ("Preset");
-    presetNameLabel.setInterceptsMouseClicks (false, false);
+    presetNameLabel.setDescription ("Opens the sound menu: factory presets, your presets, previous and next");
+    presetNameLabel.onClick = [this] { showPresetMenu(); };
     surface.addAndMakeVisible (presetNameLabel);
 
     savePresetButton.setComponentID ("savePreset");
@@ -271,6 +272,22 @@ void TesselAudioProcessorEditor::loadPreset (const juce::File& file)
 void TesselAudioProcessorEditor::showLoadedPreset (const juce::File& file)
 {
     presetActions.showLoaded (file);
+}
+
+juce::PopupMenu TesselAudioProcessorEditor::createPresetMenu()
+{
+    return presetLibrary.createMenu (
+        presetActions.getCurrentPreset(),
+        [safeThis = juce::Component::SafePointer<TesselAudioProcessorEditor> (this)] (const juce::File& file)
+        {
+            if (safeThis != nullptr)
+                safeThis->loadPreset (file);
+        });
+}
+
+void TesselAudioProcessorEditor::showPresetMenu()
+{
+    createPresetMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (presetNameLabel));
 }
 
 void TesselAudioProcessorEditor::showSlots()

@@ -9,6 +9,8 @@
 #include "editor/OscillatorStrip.h"
 #include "editor/ParameterUndoRecorder.h"
 #include "editor/PresetFileActions.h"
+#include "editor/PresetLibraryMenu.h"
+#include "editor/PresetNameLabel.h"
 #include "editor/VorselKnob.h"
 #include "editor/VorselLookAndFeel.h"
 
@@ -27,13 +29,16 @@ namespace vorzel
     controls, laid out on a 1190 x 680 surface that the editor shows at the zoom the user chose. Changes made here can
     be undone and redone (Ctrl+Z, Ctrl+Shift+Z or Ctrl+Y, or the context menu on the background). Files dropped on it
     load: a .vorsl preset anywhere, an audio file on an oscillator's display into that oscillator.
-    Every control carries a component ID, title or name to be found by (a knob its parameter ID, a section title its
-    text, a toggle its caption). */
+    A click on the preset's name opens the sound menu (the factory presets by category, the user's presets, Previous
+    and Next). Every control carries a component ID, title or name to be found by (a knob its parameter ID, a section
+    title its text, a toggle its caption). */
 class TesselAudioProcessorEditor : public juce::AudioProcessorEditor, public juce::FileDragAndDropTarget
 {
 public:
-    /** Opens at the zoom kept in the given settings file (see zoom::ZoomPreference::userFile). */
-    TesselAudioProcessorEditor (TesselAudioProcessor& processor, juce::File zoomSettingsFile);
+    /** Opens at the zoom kept in the given settings file (see zoom::ZoomPreference::userFile); the sound menu lists
+        the given library. */
+    TesselAudioProcessorEditor (TesselAudioProcessor& processor, juce::File zoomSettingsFile,
+                                PresetLibraryMenu presetLibrary = PresetLibraryMenu::installed());
     ~TesselAudioProcessorEditor() override;
 
     void paint (juce::Graphics& g) override;
@@ -58,11 +63,17 @@ public:
     juce::UndoManager& getUndoManager() noexcept { return undoManager; }
 
     //==============================================================================
-    // Presets, as the app's sound menu uses them.
+    // Presets: the sound menu, and what the app's sound menu uses.
     /** Loads a preset in the background, as LOAD does; the preset's name shows "Loading..." meanwhile. */
     void loadPreset (const juce::File& file);
     /** Shows a preset that was already loaded into the processor: its name, and what the oscillators hold now. */
     void showLoadedPreset (const juce::File& file);
+    /** The preset loaded last; an empty File before any. */
+    const juce::File& getCurrentPreset() const noexcept { return presetActions.getCurrentPreset(); }
+    /** The sound menu the preset's name opens; its choices load as LOAD does. */
+    juce::PopupMenu createPresetMenu();
+    void showPresetMenu();
+    const PresetLibraryMenu& getPresetLibrary() const noexcept { return presetLibrary; }
 
     //==============================================================================
     // The components the editor is made of, besides knobs, toggles and labels.
@@ -95,7 +106,7 @@ private:
     std::array<OscillatorStrip, 2> strips;
     juce::TextButton savePresetButton;
     juce::TextButton loadPresetButton;
-    juce::Label presetNameLabel;
+    PresetNameLabel presetNameLabel;
     juce::Label subtitleLabel;
     std::array<juce::TextButton, numToggles> toggleButtons;
     // Keep each toggle in step with its parameter (preset loads, host automation); empty for a missing parameter.
@@ -104,6 +115,7 @@ private:
     const VorselKnob* readoutKnob = nullptr; // the knob the popup speaks for, if any
     ParameterUndoRecorder undoRecorder;
     PresetFileActions presetActions; // after the label and the strips it shows into
+    const PresetLibraryMenu presetLibrary;
     FileDropRouter dropRouter;
     zoom::ZoomPreference zoomPreference;
     int zoomPercent = zoom::defaultPercent;

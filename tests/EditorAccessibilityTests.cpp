@@ -176,6 +176,7 @@ TEST_F (AccessFixture, TabVisitsTheControlsInReadingOrder)
     std::vector<juce::Component*> expected;
     for (int i = 0; i < 4; ++i)
         expected.push_back (&toggleButton (editor, i));
+    expected.push_back (&presetNameLabel (editor)); // it opens the sound menu
     expected.push_back (&findControl<juce::TextButton> (editor, "loadPreset"));
     expected.push_back (&findControl<juce::TextButton> (editor, "savePreset"));
     const std::vector<std::vector<const char*>> sections {

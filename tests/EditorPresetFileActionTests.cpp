@@ -1,7 +1,11 @@
 // Preset files: SAVE and LOAD's actions driven with real files instead of a dialog, on their own and in the editor,
-// whose oscillator strips then show what the sound holds.
+// whose oscillator strips then show what the sound holds (and which table it could not find); where SAVE's dialog opens.
 #include "EditorTestHelpers.h"
 #include "TestHelpers.h"
+
+#include "editor/UserPresetFolder.h"
+
+#include <functional>
 
 using namespace vorzel;
 using namespace vorzel::test;
@@ -222,4 +226,104 @@ TEST (EditorStrips, ANewEditorNamesTheTablesTheProcessorAlreadyHolds)
     EXPECT_EQ (editor.getStrip (0).getCycleSizeEditor().getText(), "2048");
     EXPECT_EQ (editor.getStrip (1).getCycleSizeEditor().getText(), "512");
     EXPECT_EQ (presetNameLabel (editor).getText(), "- init -");
+}
+
+//==============================================================================
+TEST (PresetFileActions, SaveStartsInVorselPresetsAndMakesItWhenDocumentsHasNone)
+{
+    TempFolder temp;
+    const auto fresh = temp.file ("fresh"); // Documents without the folder yet
+    ASSERT_TRUE (fresh.createDirectory());
+    const auto kept = temp.file ("kept"); // Documents with the folder and a preset in it
+    ASSERT_TRUE (kept.getChildFile ("Vorsel Presets").createDirectory());
+    ASSERT_TRUE (kept.getChildFile ("Vorsel Presets/Mine.vorsl").replaceWithText ("<VorzelState/>"));
+    const auto blocked = temp.file ("blocked"); // a plain file where the folder would go
+    ASSERT_TRUE (blocked.createDirectory());
+    ASSERT_TRUE (blocked.getChildFile ("Vorsel Presets").replaceWithText ("not a folder"));
+    const auto absent = temp.file ("absent"); // no Documents folder at all
+
+    struct Case
+    {
+        const char* what;
+        juce::File documents;
+        juce::File folder; // where the chooser opens
+        bool folderMade;
+    };
+    const Case cases[] = {
+        { "made when missing", fresh, fresh.getChildFile ("Vorsel Presets"), true },
+        { "used when there", kept, kept.getChildFile ("Vorsel Presets"), true },
+        { "Documents when it cannot be made", blocked, blocked, false },
+        { "Documents, untouched, when that does not exist", absent, absent, false },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (PresetFileActions::saveChooserStartFile (c.documents), c.folder.getChildFile ("New Preset.vorsl")) << c.what;
+        EXPECT_EQ (c.documents.getChildFile ("Vorsel Presets").isDirectory(), c.folderMade) << c.what;
+    }
+    EXPECT_TRUE (kept.getChildFile ("Vorsel Presets/Mine.vorsl").existsAsFile());
+    EXPECT_FALSE (absent.exists());
+    EXPECT_TRUE (blocked.getChildFile ("Vorsel Presets").existsAsFile());
+
+    // The menu lists the same folder the chooser saves into.
+    EXPECT_EQ (userpresets::folderIn (fresh), fresh.getChildFile ("Vorsel Presets"));
+    EXPECT_EQ (userpresets::folderIn (juce::File()), juce::File());
+}
+
+TEST_F (EditorPresetFixture, AStripNamesTheTableARestoredSoundCouldNotFindUntilATableLoads)
+{
+    // A preset naming a table that is nowhere (no such file, none kept inside it, none of that name in the library).
+    const auto goneName = uniqueTempName ("vorzel-gone") + ".wav";
+    const auto preset = temp.file ("Lost Table.vorsl");
+    {
+        TesselAudioProcessor source;
+        const auto xml =
+            TesselAudioProcessor::createStateXml (source.apvts, 0, temp.file (goneName).getFullPathName(), 2048, {}, 2048);
+        ASSERT_TRUE (StateCodec::writePresetFile (preset, *xml));
+    }
+    const auto missingText = "Missing: " + goneName;
+
+    struct Case
+    {
+        const char* how;
+        std::function<void (TesselAudioProcessor&, TesselAudioProcessorEditor&)> restore;
+    };
+    const Case cases[] = {
+        { "loaded as LOAD and the menu load",
+          [&] (TesselAudioProcessor& p, TesselAudioProcessorEditor& e)
+          {
+              e.loadPreset (preset);
+              finishBackgroundLoads (p);
+          } },
+        { "loaded by the app and shown",
+          [&] (TesselAudioProcessor& p, TesselAudioProcessorEditor& e)
+          {
+              ASSERT_TRUE (p.loadPresetFile (preset));
+              e.showLoadedPreset (preset);
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.how);
+        // Oscillator A holds a table before: it keeps playing it, but the name says what the sound wanted.
+        editor.getStrip (0).loadWavetable (writeSine (temp, "held.wav", 2048));
+        finishBackgroundLoads (processor);
+        ASSERT_EQ (editor.getStrip (0).getFileNameLabel().getText(), "held");
+
+        c.restore (processor, editor);
+        EXPECT_EQ (processor.getSlotMissingTable (0), goneName);
+        EXPECT_EQ (editor.getStrip (0).getFileNameLabel().getText(), missingText);
+        EXPECT_EQ (editor.getStrip (1).getFileNameLabel().getText(), "No file loaded"); // the preset names none for B
+        EXPECT_EQ (presetNameLabel (editor).getText(), "Lost Table");
+
+        // An editor opened afterwards (a plug-in window reopened) says the same.
+        TesselAudioProcessorEditor reopened (processor, freshZoomSettings());
+        EXPECT_EQ (reopened.getStrip (0).getFileNameLabel().getText(), missingText);
+    }
+
+    // A table loaded into the slot ends it.
+    editor.getStrip (0).loadWavetable (writeSine (temp, "found.wav", 1024));
+    finishBackgroundLoads (processor);
+    EXPECT_EQ (editor.getStrip (0).getFileNameLabel().getText(), "found");
+    editor.showLoadedPreset (preset); // shown again, without a new restore: nothing is missing now
+    EXPECT_EQ (editor.getStrip (0).getFileNameLabel().getText(), "found");
 }

@@ -49,7 +49,8 @@ bool setAsideUndecodableState (juce::PropertySet* settings)
 AppWindow::AppWindow (const juce::String& title, juce::PropertySet* settingsToUse) :
     juce::DocumentWindow (title, windowColour, juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton),
     settings (settingsToUse),
-    factoryLibrary (FactoryLibrary::locate (runningProgramFile()))
+    factoryLibrary (FactoryLibrary::locate (runningProgramFile())),
+    soundLibrary (factoryLibrary.getFolder(), juce::File())
 {
     setTitleBarButtonsRequired (juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false);
 
@@ -206,51 +207,24 @@ void AppWindow::resetToDefaultState()
     pluginHolder->createPlugin();
     createContent();
     pluginHolder->startPlaying();
-    currentSound = juce::File();
 }
 
 //==============================================================================
 void AppWindow::showSoundsMenu()
 {
-    juce::PopupMenu menu;
-    juce::String category;
-    juce::PopupMenu sub;
-    const auto flush = [&menu, &sub, &category]
-    {
-        if (sub.getNumItems() > 0)
-            menu.addSubMenu (category.isEmpty() ? TRANS ("Other") : category, sub);
-        sub = juce::PopupMenu();
-    };
-    for (const auto& preset : factoryLibrary.presets())
-    {
-        if (preset.category != category)
-        {
-            flush();
-            category = preset.category;
-        }
-        juce::PopupMenu::Item item (preset.name);
-        item.setTicked (preset.file == currentSound);
-        item.action = [this, file = preset.file] { loadSound (file); };
-        sub.addItem (std::move (item));
-    }
-    flush();
-    if (menu.getNumItems() == 0)
-        menu.addItem (juce::PopupMenu::Item (TRANS ("No factory sounds found")).setEnabled (false));
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (soundsButton));
+    soundLibrary.createFactoryMenu (currentSound(), [this] (const juce::File& file) { loadSound (file); })
+        .showMenuAsync (juce::PopupMenu::Options().withTargetComponent (soundsButton));
 }
 
 void AppWindow::stepSound (int delta)
 {
-    const auto presets = factoryLibrary.presets();
-    if (presets.empty())
-        return;
-    const auto count = static_cast<int> (presets.size());
-    int index = -1;
-    for (int i = 0; i < count; ++i)
-        if (presets[static_cast<size_t> (i)].file == currentSound)
-            index = i;
-    const int next = index < 0 ? (delta > 0 ? 0 : count - 1) : (index + delta + count) % count;
-    loadSound (presets[static_cast<size_t> (next)].file);
+    loadSound (PresetLibraryMenu::step (soundLibrary.factoryPresets(), currentSound(), delta));
+}
+
+juce::File AppWindow::currentSound() const
+{
+    const auto* editor = vorzelEditor (content.get());
+    return editor != nullptr ? editor->getCurrentPreset() : juce::File();
 }
 
 void AppWindow::loadFirstSound (const juce::File& presetFile)
@@ -261,7 +235,6 @@ void AppWindow::loadFirstSound (const juce::File& presetFile)
         return;
     if (auto* editor = vorzelEditor (content.get()))
         editor->showLoadedPreset (presetFile);
-    currentSound = presetFile;
 }
 
 void AppWindow::loadSound (const juce::File& presetFile)
@@ -273,7 +246,6 @@ void AppWindow::loadSound (const juce::File& presetFile)
         editor->loadPreset (presetFile);
     else if (auto* processor = dynamic_cast<TesselAudioProcessor*> (pluginHolder->processor.get()))
         processor->loadPresetFile (presetFile);
-    currentSound = presetFile;
 }
 
 } // namespace vorzel

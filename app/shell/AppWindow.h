@@ -2,6 +2,7 @@
 
 #include "app/AppContent.h"
 #include "app/ComputerKeyboard.h"
+#include "editor/PresetLibraryMenu.h"
 #include "engine/library/FactoryLibrary.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -40,6 +41,8 @@ private:
     void stepSound (int delta);
     void loadSound (const juce::File& presetFile);
     void loadFirstSound (const juce::File& presetFile);
+    /** The preset the editor loaded last, from wherever (this title bar, its sound menu, LOAD, a drop). */
+    juce::File currentSound() const;
     void setKeyboardVisible (bool visible);
     juce::Rectangle<int> savedWindowBounds() const;
 
@@ -48,7 +51,7 @@ private:
     juce::MidiKeyboardState keyboardState;
     ComputerKeyboard computerKeyboard { keyboardState };
     FactoryLibrary factoryLibrary;
-    juce::File currentSound; // the factory preset last loaded from the title bar, for previous and next
+    PresetLibraryMenu soundLibrary; // the factory presets of factoryLibrary, for the menu and previous and next
 
     juce::TextButton optionsButton { "Options" };
     juce::TextButton soundsButton { "Sounds" };
