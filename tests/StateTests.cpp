@@ -262,6 +262,24 @@ TEST_F (StateFixture, ASoundKeepsItsTablesWhenTheirFilesAreGone)
     EXPECT_EQ (keeps.getSlotMissingTable (1), "") << "a table loaded into the slot ends the report";
 }
 
+TEST (StateFromLinux, TheWindowsFixtureHoldsTheTablesItWasMadeFrom)
+{
+    // The fixture the Windows build restores under Wine: its table paths are gone everywhere, so its copies play.
+    const auto data = juce::File (VORZEL_SOURCE_DIR).getChildFile ("tests/windows/data");
+    juce::MemoryBlock blob;
+    ASSERT_TRUE (data.getChildFile ("linux-state.bin").loadFileAsData (blob));
+    TesselAudioProcessor restored;
+    restored.setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
+    TesselAudioProcessor fromFiles;
+    ASSERT_TRUE (fromFiles.loadWavetable (data.getChildFile ("table-a.wav"), 256, 0));
+    ASSERT_TRUE (fromFiles.loadWavetable (data.getChildFile ("table-b.wav"), 512, 1));
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        ASSERT_NE (restored.getSlotTable (slot), nullptr) << slot;
+        EXPECT_EQ (restored.getSlotTable (slot)->samples, fromFiles.getSlotTable (slot)->samples) << slot;
+    }
+}
+
 TEST_F (StateFixture, ADamagedTableCopyLeavesTheSlotAlone)
 {
     TesselAudioProcessor source;
