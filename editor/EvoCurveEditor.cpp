@@ -106,7 +106,7 @@ juce::Rectangle<int> EvoCurveEditor::playheadArea (Playhead playhead) const
     const juce::Rectangle<float> line (std::floor (headX), plotTop, 1.0f, plot.getHeight());
     return juce::Rectangle<float> (headX - 4.0f, headY - 4.0f, 8.0f, 8.0f)
         .getUnion (line)
-        .expanded (2.0f)
+        .expanded (1.0f)
         .getSmallestIntegerContainer();
 }
 
