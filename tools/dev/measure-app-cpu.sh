@@ -12,6 +12,8 @@
 #
 # Usage: measure-app-cpu.sh [--seconds S] [--runs N] [--settle S] [--host | --host-only] [build folder]
 #   build folder: a Release build (default: build); its Standalone, LV2 bundle and vorzel-host-fixture are used.
+#   --app PATH, --lv2 FOLDER, --fixture PATH   the app, the folder holding Vorzel.lv2 and the host fixture, where
+#                 they are not at their places in the build folder
 #   --seconds S   length of each measuring window (default 15)
 #   --runs N      app starts, each measured at rest and with the chord (default 1)
 #   --settle S    seconds between the window appearing and the first measurement (default 4)
@@ -29,8 +31,14 @@ measure_app=1
 measure_host=""
 build=""
 shots=""
+app=""
+lv2_folder=""
+fixture=""
 while [ $# -gt 0 ]; do
     case "$1" in
+        --app) app="$2"; shift 2 ;;
+        --lv2) lv2_folder="$2"; shift 2 ;;
+        --fixture) fixture="$2"; shift 2 ;;
         --seconds) seconds="$2"; shift 2 ;;
         --runs) runs="$2"; shift 2 ;;
         --settle) settle="$2"; shift 2 ;;
@@ -47,9 +55,9 @@ build="${build:-build}"
 [[ "$runs" =~ ^[1-9][0-9]*$ ]] || { echo "--runs takes a whole number of at least 1" >&2; exit 2; }
 [[ "$settle" =~ ^[0-9]+(\.[0-9]+)?$ ]] || { echo "--settle takes a number" >&2; exit 2; }
 
-app="$build/Vorzel_artefacts/Release/Standalone/Vorzel"
-lv2_folder="$build/Vorzel_artefacts/Release/LV2"
-fixture="$build/tools/vorzel-host-fixture"
+app="${app:-$build/Vorzel_artefacts/Release/Standalone/Vorzel}"
+lv2_folder="${lv2_folder:-$build/Vorzel_artefacts/Release/LV2}"
+fixture="${fixture:-$build/tools/vorzel-host-fixture}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 scripts="$here/../../tests/scripts"
 . "$scripts/xvfb-session.sh"
