@@ -26,6 +26,7 @@ void drawPanel (juce::Graphics& g, const layout::SectionSpec& section)
 
 EditorSurface::EditorSurface()
 {
+    setOpaque (true); // the background's gradient covers it all
     setInterceptsMouseClicks (false, true);
     setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
     setTitle ("Vorzel");
@@ -33,8 +34,17 @@ EditorSurface::EditorSurface()
 
 void EditorSurface::paint (juce::Graphics& g)
 {
-    const int width = getWidth();
-    const int height = getHeight();
+    background.draw (g, *this, [this] (juce::Graphics& layer) { paintBackground (layer, getWidth(), getHeight()); });
+}
+
+void EditorSurface::lookAndFeelChanged()
+{
+    background.invalidate();
+    repaint();
+}
+
+void EditorSurface::paintBackground (juce::Graphics& g, int width, int height)
+{
     const auto w = static_cast<float> (width);
     const auto h = static_cast<float> (height);
 

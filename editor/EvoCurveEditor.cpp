@@ -21,9 +21,14 @@ constexpr float plotInset = 4.0f;
 
 EvoCurveEditor::EvoCurveEditor (TesselAudioProcessor& processorToUse, int curveIndexToUse, const juce::String& titleToUse,
                                 juce::UndoManager& undoManagerToUse) :
-    processor (processorToUse), curveIndex (curveIndexToUse), title (titleToUse), undoManager (undoManagerToUse)
+    processor (processorToUse),
+    curveIndex (curveIndexToUse),
+    title (titleToUse),
+    undoManager (undoManagerToUse),
+    shownPoints (readCurve (processorToUse, curveIndexToUse == 1)),
+    shownStepped (isStepped()),
+    shownPlayhead (currentPlayhead())
 {
-    startTimer (33);
     setTitle (title);
     setDescription ("Left and right arrows pick a point, up and down move it");
     setWantsKeyboardFocus (true);
@@ -59,13 +64,50 @@ EvoCurveEditor::EvoCurveEditor (TesselAudioProcessor& processorToUse, int curveI
 
 EvoCurveEditor::~EvoCurveEditor()
 {
-    stopTimer();
     endDragGesture(); // closed in the host even when the editor goes mid-drag
 }
 
-void EvoCurveEditor::timerCallback()
+bool EvoCurveEditor::refresh()
 {
-    repaint();
+    bool changed = false;
+    const auto points = readCurve (processor, curveIndex == 1);
+    const bool stepped = isStepped();
+    if (points != shownPoints || stepped != shownStepped)
+    {
+        shownPoints = points;
+        shownStepped = stepped;
+        repaint();
+        changed = true;
+    }
+
+    // The playhead is painted where this last saw it, so the two places repainted here are all it ever covered.
+    const auto playhead = currentPlayhead();
+    if (playhead != shownPlayhead)
+    {
+        repaint (playheadArea (shownPlayhead));
+        shownPlayhead = playhead;
+        repaint (playheadArea (shownPlayhead));
+        changed = true;
+    }
+    return changed;
+}
+
+EvoCurveEditor::Playhead EvoCurveEditor::currentPlayhead() const
+{
+    const float scan = processor.publishedScanPosition.load();
+    return { scan, processor.curveValue (scan, curveIndex == 1) };
+}
+
+juce::Rectangle<int> EvoCurveEditor::playheadArea (Playhead playhead) const
+{
+    const auto plot = getPlotArea();
+    const float headX = plot.getWidth() * playhead.scan + plotInset;
+    const float headY = yForValue (playhead.value);
+    const juce::Rectangle<float> line (std::floor (headX), plotTop, 1.0f, plot.getHeight());
+    return juce::Rectangle<float> (headX - 4.0f, headY - 4.0f, 8.0f, 8.0f)
+        .getUnion (line)
+        .expanded (1.0f)
+        .getSmallestIntegerContainer();
 }
 
 void EvoCurveEditor::resized()
@@ -285,6 +327,37 @@ float EvoCurveEditor::pointValue (int index) const
 //==============================================================================
 void EvoCurveEditor::paint (juce::Graphics& g)
 {
+    // Everything but the playhead and the scale's labels changes only with an edit: it comes from the cached layer.
+    LayerContents contents { readCurve (processor, curveIndex == 1), isStepped(), dragIndex,
+                             hasKeyboardFocus (false) ? selectedPoint : -1 };
+    if (contents != layerContents)
+    {
+        layerContents = contents;
+        layer.invalidate();
+    }
+    layer.draw (g, *this, [this] (juce::Graphics& layerGraphics) { paintCurve (layerGraphics, layerContents); });
+
+    const auto plot = getPlotArea();
+    const float bottom = plot.getBottom();
+
+    // Playhead at the scan position of the sounding voice, as last seen.
+    const float headX = plot.getWidth() * shownPlayhead.scan + plotInset;
+    const float headY = yForValue (shownPlayhead.value);
+    g.setColour (juce::Colours::white.withAlpha (0.35f));
+    if (bottom > plotTop)
+        g.drawVerticalLine (static_cast<int> (headX), plotTop, bottom);
+    g.setColour (pink);
+    g.fillEllipse (headX - 4.0f, headY - 4.0f, 8.0f, 8.0f);
+
+    // Over the playhead, which passes under them near the start.
+    g.setFont (juce::Font (10.0f));
+    g.setColour (juce::Colours::white.withAlpha (0.3f));
+    g.drawText ("1.0", 2, 50, 26, 12, juce::Justification::centredRight, true);
+    g.drawText ("0.0", 2, static_cast<int> (bottom) - 12, 26, 12, juce::Justification::centredRight, true);
+}
+
+void EvoCurveEditor::paintCurve (juce::Graphics& g, const LayerContents& contents) const
+{
     const auto w = static_cast<float> (getWidth());
     const auto h = static_cast<float> (getHeight());
     const auto plot = getPlotArea();
@@ -311,17 +384,15 @@ void EvoCurveEditor::paint (juce::Graphics& g)
         for (const int index : { 0, 8, 16, 24 })
             g.drawVerticalLine (static_cast<int> (plotW * static_cast<float> (index) / lastIndex + plotInset), plotTop, bottom);
 
-    const bool stepped = isStepped();
-
     std::array<juce::Point<float>, numPoints> points;
     for (int i = 0; i < numPoints; ++i)
-        points[static_cast<size_t> (i)] = { xForIndex (i), yForValue (pointValue (i)) };
+        points[static_cast<size_t> (i)] = { xForIndex (i), yForValue (contents.points[static_cast<size_t> (i)]) };
 
     // In stepped mode each value holds until the next point, where the line jumps.
     auto addSegment = [&] (juce::Path& path, int i)
     {
         const auto p = points[static_cast<size_t> (i)];
-        if (stepped && i > 0)
+        if (contents.stepped && i > 0)
             path.lineTo (p.x, points[static_cast<size_t> (i - 1)].y);
         path.lineTo (p);
     };
@@ -345,7 +416,7 @@ void EvoCurveEditor::paint (juce::Graphics& g)
     for (int j = 0; j < numPoints; ++j)
     {
         const auto p = points[static_cast<size_t> (j)];
-        const bool held = j == dragIndex;
+        const bool held = j == contents.heldPoint;
         g.setColour (held ? pink : juce::Colours::white.withAlpha (0.55f));
         g.fillEllipse (p.x - 3.5f, p.y - 3.5f, 7.0f, 7.0f);
         if (held)
@@ -356,27 +427,12 @@ void EvoCurveEditor::paint (juce::Graphics& g)
     }
 
     // The point the keyboard moves, ringed while the curve has keyboard focus.
-    if (hasKeyboardFocus (false))
+    if (contents.ringedPoint >= 0)
     {
-        const auto p = points[static_cast<size_t> (selectedPoint)];
+        const auto p = points[static_cast<size_t> (contents.ringedPoint)];
         g.setColour (blue);
         g.drawEllipse (p.x - 6.0f, p.y - 6.0f, 12.0f, 12.0f, 1.5f);
     }
-
-    // Playhead at the scan position of the sounding voice.
-    const float scan = processor.publishedScanPosition.load();
-    const float headX = plotW * scan + plotInset;
-    const float headY = yForValue (processor.curveValue (scan, curveIndex == 1));
-    g.setColour (juce::Colours::white.withAlpha (0.35f));
-    if (bottom > plotTop)
-        g.drawVerticalLine (static_cast<int> (headX), plotTop, bottom);
-    g.setColour (pink);
-    g.fillEllipse (headX - 4.0f, headY - 4.0f, 8.0f, 8.0f);
-
-    g.setFont (juce::Font (10.0f));
-    g.setColour (juce::Colours::white.withAlpha (0.3f));
-    g.drawText ("1.0", 2, 50, 26, 12, juce::Justification::centredRight, true);
-    g.drawText ("0.0", 2, static_cast<int> (bottom) - 12, 26, 12, juce::Justification::centredRight, true);
 }
 
 } // namespace vorzel

@@ -4,6 +4,7 @@
 #include "engine/TesselAudioProcessor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace
@@ -50,6 +51,7 @@ TesselAudioProcessorEditor::TesselAudioProcessorEditor (TesselAudioProcessor& pr
     zoomPreference (std::move (zoomSettingsFile))
 {
     setLookAndFeel (&editorLookAndFeel);
+    setOpaque (true);             // the surface and the sliver painted here cover it all, so nothing behind it is painted
     setWantsKeyboardFocus (true); // a click on the background brings Ctrl+Z here
     addAndMakeVisible (surface);
     surface.setBounds (0, 0, layout::editorWidth, layout::editorHeight);
@@ -342,7 +344,12 @@ bool TesselAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
 //==============================================================================
 void TesselAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    // The surface covers the editor; this only shows in a rounding sliver at some zooms.
+    // The surface covers the editor but for a rounding sliver at some zooms: only the sliver is painted here (the
+    // surface paints every pixel it touches opaquely, so leaving out the whole ones inside it changes nothing).
+    const auto covered = surface.getBounds().toFloat().transformedBy (surface.getTransform());
+    g.excludeClipRegion (juce::Rectangle<int>::leftTopRightBottom (
+        static_cast<int> (std::ceil (covered.getX())), static_cast<int> (std::ceil (covered.getY())),
+        static_cast<int> (std::floor (covered.getRight())), static_cast<int> (std::floor (covered.getBottom()))));
     g.fillAll (juce::Colour (0xFF051030));
 }
 

@@ -15,18 +15,29 @@ const juce::Colour violet { 0xFF6040A0 };
 WavetableDisplay::WavetableDisplay (TesselAudioProcessor& processorToUse, int oscIndexToUse, const juce::String& titleToUse) :
     processor (processorToUse), oscIndex (oscIndexToUse), title (titleToUse)
 {
-    startTimer (33);
 }
 
-WavetableDisplay::~WavetableDisplay()
-{
-    stopTimer();
-}
-
-void WavetableDisplay::timerCallback()
+bool WavetableDisplay::refresh()
 {
     processor.releaseRetiredTables(); // tables replaced since the last look are freed here, not on the audio thread
+
+    auto table = processor.getSlotTable (oscIndex);
+    const bool active = isActiveOscillator();
+    const float frame = table != nullptr ? framePosition (*table) : 0.0f;
+    if (table == shownTable && active == shownActive && frame == shownFramePosition)
+        return false;
+
+    shownTable = std::move (table);
+    shownActive = active;
+    shownFramePosition = frame;
     repaint();
+    return true;
+}
+
+float WavetableDisplay::framePosition (const WavetableTable& table) const
+{
+    const float curvePosition = processor.curveValue (processor.publishedScanPosition.load(), oscIndex == 1);
+    return static_cast<float> (table.numFrames - 1) * curvePosition;
 }
 
 bool WavetableDisplay::isActiveOscillator() const
@@ -49,13 +60,33 @@ juce::String WavetableDisplay::formatSizeText (int numFrames, int cycleSize)
 
 void WavetableDisplay::paint (juce::Graphics& g)
 {
+    // One table for the whole repaint: a load meanwhile shows at the next one.
+    const auto table = processor.getSlotTable (oscIndex);
+    const bool active = isActiveOscillator();
+
+    // The backdrop of the waveform changes only with the table's name and size and with the mix's side.
+    BackdropContents contents { table != nullptr, active, table != nullptr ? table->fileName : juce::String(),
+                                table != nullptr ? table->numFrames : 0, table != nullptr ? table->cycleSize : 0 };
+    if (contents != backdropContents)
+    {
+        backdropContents = std::move (contents);
+        backdrop.invalidate();
+    }
+    backdrop.draw (g, *this, [this] (juce::Graphics& layer) { paintBackdrop (layer, backdropContents); });
+
+    if (table != nullptr)
+        paintWaveform (g, *table, active);
+}
+
+void WavetableDisplay::paintBackdrop (juce::Graphics& g, const BackdropContents& contents) const
+{
     const auto w = static_cast<float> (getWidth());
     const auto h = static_cast<float> (getHeight());
 
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xFF0D0520), 0.0f, 0.0f, juce::Colour (0xFF051030), w, h, false));
     g.fillRoundedRectangle (0.0f, 0.0f, w, h, 6.0f);
 
-    const bool active = isActiveOscillator();
+    const bool active = contents.active;
     g.setColour (active ? pink.withAlpha (0.9f) : violet.withAlpha (0.5f));
     g.drawRoundedRectangle (0.5f, 0.5f, juce::jmax (0.0f, w - 1.0f), juce::jmax (0.0f, h - 1.0f), 6.0f, active ? 1.5f : 1.0f);
 
@@ -67,9 +98,7 @@ void WavetableDisplay::paint (juce::Graphics& g)
     g.setFont (juce::Font (10.5f));
     g.drawText (title, 6, 5, 42, 15, juce::Justification::centred, true);
 
-    // One table for the whole repaint: a load meanwhile shows at the next one.
-    const auto table = processor.getSlotTable (oscIndex);
-    if (table == nullptr)
+    if (! contents.loaded)
     {
         g.setColour (violet.withAlpha (0.7f));
         g.setFont (juce::Font (12.0f));
@@ -79,15 +108,13 @@ void WavetableDisplay::paint (juce::Graphics& g)
 
     g.setColour (juce::Colour (0xAAFF6EC7));
     g.setFont (juce::Font (11.0f));
-    g.drawText (table->fileName, 54, 5, juce::roundToInt (juce::jmax (0.0f, w - 108.0f)), 15, juce::Justification::centredLeft,
+    g.drawText (contents.fileName, 54, 5, juce::roundToInt (juce::jmax (0.0f, w - 108.0f)), 15, juce::Justification::centredLeft,
                 true);
 
     g.setColour (juce::Colour (0xAA6EC6FF));
     g.setFont (juce::Font (10.0f));
-    g.drawText (formatSizeText (table->numFrames, table->cycleSize), 4, 5, juce::roundToInt (juce::jmax (0.0f, w - 8.0f)), 14,
+    g.drawText (formatSizeText (contents.numFrames, contents.cycleSize), 4, 5, juce::roundToInt (juce::jmax (0.0f, w - 8.0f)), 14,
                 juce::Justification::topRight, true);
-
-    paintWaveform (g, *table, active);
 }
 
 void WavetableDisplay::paintWaveform (juce::Graphics& g, const WavetableTable& table, bool active) const
@@ -102,15 +129,14 @@ void WavetableDisplay::paintWaveform (juce::Graphics& g, const WavetableTable& t
     const float midY = h * 0.5f;
     const float amplitude = h * 0.38f;
 
-    const float curvePosition = processor.curveValue (processor.publishedScanPosition.load(), oscIndex == 1);
-    const float framePosition = static_cast<float> (numFrames - 1) * curvePosition;
+    const float frame = framePosition (table);
 
     juce::Path wave;
     for (int i = 0; i < columns; ++i)
     {
         // A one-column display shows the frame's first sample instead of dividing by zero.
         const double phase = columns > 1 ? static_cast<double> (i) / static_cast<double> (columns - 1) : 0.0;
-        const float s = readSample (table, framePosition, phase, false);
+        const float s = readSample (table, frame, phase, false);
         const float py = midY - s * amplitude;
         if (i == 0)
             wave.startNewSubPath (static_cast<float> (i), py);
