@@ -200,7 +200,7 @@ TEST (CachedLayer, LooksAsPaintingDirectlyDoesAtEveryZoomAndPlace)
                 ZoomedPanel setup (coverage, zoom, position);
                 setup.panel.cached = false;
                 const auto direct = setup.render();
-                const auto directElsewhere = setup.render ({ 1, 27 }); // the window one title bar further down
+                const auto directElsewhere = setup.render ({ 1, 27 }); // under the app window's border and title bar
                 setup.panel.cached = true;
                 const auto first = setup.render();
                 const auto again = setup.render();
@@ -209,11 +209,11 @@ TEST (CachedLayer, LooksAsPaintingDirectlyDoesAtEveryZoomAndPlace)
                 const bool opaque = coverage == CachedLayer::Coverage::opaque;
                 const auto where =
                     juce::String (opaque ? "opaque" : "partial") + " at " + juce::String (zoom) + " from " + position.toString();
-                // Painting is not the same to the last bit wherever it happens: the window one title bar further down
-                // already changes a smoothed edge here and there by a step or three. The layer stays within a few
-                // steps of rounding on smoothed edges only (a see-through one all along an edge that falls inside a
-                // pixel, blended in two steps instead of one); a picture half a pixel off or at another scale would
-                // differ by far more, on every edge and every letter.
+                // Painting the same shapes from another origin is not the same to the last bit: the editor one title
+                // bar further down in its window (the app's window, not a host's) already changes a smoothed edge here
+                // and there by a few steps. The layer stays within a few steps of rounding on smoothed edges only (a
+                // see-through one all along an edge that falls inside a pixel, blended in two steps instead of one); a
+                // picture half a pixel off or at another scale differs by far more, on every edge and every letter.
                 EXPECT_LE (differenceOf (direct, directElsewhere).largest, 8) << where;
                 const double area = 180.0 * 82.0 * zoom * zoom;
                 const double edge = 2.0 * (180.0 + 82.0) * zoom;
