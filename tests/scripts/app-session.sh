@@ -11,6 +11,21 @@ require_tools() {
     done
 }
 
+# write_jack_settings <home folder>: a settings file that only sets the audio device up (JACK's "system" outputs,
+# 48 kHz, 512 frames), with no saved sound, as on a first start.
+write_jack_settings() {
+    mkdir -p "$1/.config"
+    cat >"$1/.config/Vorzel.settings" <<'SETTINGS'
+<?xml version="1.0" encoding="UTF-8"?>
+<PROPERTIES>
+  <VALUE name="audioSetup">
+    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName=""
+                 audioDeviceRate="48000.0" audioDeviceBufferSize="512"/>
+  </VALUE>
+</PROPERTIES>
+SETTINGS
+}
+
 # start_app <executable> <home folder>; the app's output goes to <home>/app.log.
 start_app() {
     local app="$1" home="$2" i

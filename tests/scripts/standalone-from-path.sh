@@ -32,15 +32,7 @@ trap finish EXIT
 start_xvfb
 start_jackd "$APP_HOME/jackd.log" 48000 512
 mkdir -p "$APP_HOME/.config"
-cat >"$APP_HOME/.config/Vorzel.settings" <<'SETTINGS'
-<?xml version="1.0" encoding="UTF-8"?>
-<PROPERTIES>
-  <VALUE name="audioSetup">
-    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName=""
-                 audioDeviceRate="48000.0" audioDeviceBufferSize="512"/>
-  </VALUE>
-</PROPERTIES>
-SETTINGS
+write_jack_settings "$APP_HOME"
 
 # PATH leads to the program only through a folder of links, and the working folder has nothing to do with it.
 mkdir -p "$APP_HOME/bin" "$APP_HOME/elsewhere"

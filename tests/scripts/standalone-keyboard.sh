@@ -33,15 +33,7 @@ start_xvfb
 start_jackd "$APP_HOME/jackd.log" 48000 512
 # Only the audio device is set up: no saved sound, as on a first start.
 mkdir -p "$APP_HOME/.config"
-cat >"$APP_HOME/.config/Vorzel.settings" <<'SETTINGS'
-<?xml version="1.0" encoding="UTF-8"?>
-<PROPERTIES>
-  <VALUE name="audioSetup">
-    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName=""
-                 audioDeviceRate="48000.0" audioDeviceBufferSize="512"/>
-  </VALUE>
-</PROPERTIES>
-SETTINGS
+write_jack_settings "$APP_HOME"
 
 start_app "$app" "$APP_HOME"
 wait_for_ports --pid "$APP_PID" "Vorzel:out_1" "Vorzel:out_2"

@@ -28,15 +28,7 @@ if [ -n "$jack" ]; then
     # The standalone wrapper keeps its audio setup in ~/.config/Vorzel.settings (XML properties file; the
     # "audioSetup" value holds the device manager's DEVICESETUP element).
     mkdir -p "$APP_HOME/.config"
-    cat >"$APP_HOME/.config/Vorzel.settings" <<'SETTINGS'
-<?xml version="1.0" encoding="UTF-8"?>
-<PROPERTIES>
-  <VALUE name="audioSetup">
-    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName=""
-                 audioDeviceRate="48000.0" audioDeviceBufferSize="512"/>
-  </VALUE>
-</PROPERTIES>
-SETTINGS
+    write_jack_settings "$APP_HOME"
 fi
 start_app "$app" "$APP_HOME"
 echo "window $APP_WINDOW: $(xdotool getwindowname "$APP_WINDOW")"

@@ -168,15 +168,7 @@ measure_app_once() {
     local run="$1"
     local home="$APP_HOME/app-$run"
     mkdir -p "$home/.config"
-    cat >"$home/.config/Vorzel.settings" <<'SETTINGS'
-<?xml version="1.0" encoding="UTF-8"?>
-<PROPERTIES>
-  <VALUE name="audioSetup">
-    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName=""
-                 audioDeviceRate="48000.0" audioDeviceBufferSize="512"/>
-  </VALUE>
-</PROPERTIES>
-SETTINGS
+    write_jack_settings "$home"
     start_app "$app" "$home"
     wait_for_ports --pid "$APP_PID" "Vorzel:out_1" "Vorzel:out_2"
     xdotool windowfocus "$APP_WINDOW"
