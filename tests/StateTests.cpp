@@ -262,6 +262,37 @@ TEST_F (StateFixture, ASoundKeepsItsTablesWhenTheirFilesAreGone)
     EXPECT_EQ (keeps.getSlotMissingTable (1), "") << "a table loaded into the slot ends the report";
 }
 
+TEST_F (StateFixture, AKeptTableIsNamedTheSameAfterEverySave)
+{
+    TesselAudioProcessor source;
+    shape (source);
+    const auto xml = stateXml (source);
+    ASSERT_TRUE (tableA.deleteFile());
+
+    // The path the state names and the file name its copy carries may disagree (a hand-edited or damaged file):
+    // the slot is named by the path where it names a file, by the copy otherwise, and saving then loading again
+    // keeps that name.
+    struct Case
+    {
+        const char *path, *copyFileName, *name;
+    };
+    for (const auto c : { Case { "/gone/saw.wav", "saww.av", "saw" }, Case { "/gone/", "my.table.wav", "my.table" },
+                          Case { "", "my.table.wav", "my.table" }, Case { "", "", "" },
+                          Case { "C:\\Tables\\a.b.wav", "other.wav", "a.b" }, Case { "/gone/.wav", "x.wav", ".wav" } })
+    {
+        auto edited = std::make_unique<juce::XmlElement> (*xml);
+        edited->setAttribute ("pathA", c.path);
+        edited->getChildByAttribute ("slot", "A")->setAttribute ("fileName", c.copyFileName);
+        TesselAudioProcessor first;
+        ASSERT_TRUE (first.restoreStateFromXml (*edited)) << c.path;
+        EXPECT_EQ (first.getSlotFileName (0), c.name) << c.path;
+        TesselAudioProcessor second;
+        ASSERT_TRUE (second.restoreStateFromXml (*stateXml (first))) << c.path;
+        EXPECT_EQ (second.getSlotFileName (0), c.name) << c.path;
+        EXPECT_TRUE (Snapshot (second) == Snapshot (first)) << c.path;
+    }
+}
+
 TEST (StateFromLinux, TheWindowsFixtureHoldsTheTablesItWasMadeFrom)
 {
     // The fixture the Windows build restores under Wine: its table paths are gone everywhere, so its copies play.

@@ -102,9 +102,11 @@ std::unique_ptr<juce::XmlElement> EmbeddedTable::encode (const WavetableTable& t
 
     auto element = std::make_unique<juce::XmlElement> (tag);
     element->setAttribute ("slot", slotName (slot));
-    const auto fileName = table.filePath.isNotEmpty()
-                              ? table.filePath.fromLastOccurrenceOf ("/", false, false).fromLastOccurrenceOf ("\\", false, false)
-                              : table.fileName;
+    // The stored path's file name; a table known by its name only is given a file name that reads back as that
+    // name (a name holding a dot would otherwise lose what follows it at every save).
+    auto fileName = fileNameOf (table.filePath);
+    if (fileName.isEmpty() && table.fileName.isNotEmpty())
+        fileName = table.fileName + ".wav";
     element->setAttribute ("fileName", fileName);
     element->setAttribute ("cycleSize", table.cycleSize);
     element->setAttribute ("numFrames", table.numFrames);
@@ -183,16 +185,24 @@ std::optional<WavetableTable> EmbeddedTable::decode (const juce::XmlElement& sta
         }
         table.numFrames = static_cast<int> (frames);
         table.cycleSize = static_cast<int> (cycle);
-        const auto fileName = element->getStringAttribute ("fileName");
-        table.fileName = fileName.upToLastOccurrenceOf (".", false, false).isNotEmpty()
-                             ? fileName.upToLastOccurrenceOf (".", false, false)
-                             : fileName;
+        table.fileName = displayNameOf (element->getStringAttribute ("fileName"));
         return table;
     }
     catch (const std::bad_alloc&)
     {
         return std::nullopt;
     }
+}
+
+juce::String EmbeddedTable::fileNameOf (const juce::String& path)
+{
+    return path.fromLastOccurrenceOf ("/", false, false).fromLastOccurrenceOf ("\\", false, false);
+}
+
+juce::String EmbeddedTable::displayNameOf (const juce::String& fileName)
+{
+    const auto stem = fileName.upToLastOccurrenceOf (".", false, false);
+    return stem.isNotEmpty() ? stem : fileName;
 }
 
 } // namespace vorzel

@@ -39,6 +39,12 @@ public:
         there is none or it fails any check. The table's fileName is set from the stored file name; filePath is
         left empty. */
     static std::optional<WavetableTable> decode (const juce::XmlElement& state, int slot);
+
+    /** The file name at the end of a stored path, whichever system's separators it uses. */
+    static juce::String fileNameOf (const juce::String& path);
+
+    /** The name the editor shows for a table file name: without its extension, as the loader names a file. */
+    static juce::String displayNameOf (const juce::String& fileName);
 };
 
 } // namespace vorzel

@@ -53,12 +53,6 @@ bool replaceFileSafely (const juce::File& target, const juce::String& text)
     return temp.overwriteTargetFileWithTemporary();
 }
 
-/** The file name at the end of a stored path, whichever system's separators it uses. */
-juce::String fileNameOf (const juce::String& path)
-{
-    return path.fromLastOccurrenceOf ("/", false, false).fromLastOccurrenceOf ("\\", false, false);
-}
-
 /** The table file a state names, decoded: nothing when it names none, or one that is missing or cannot be loaded. */
 std::optional<WavetableTable> decodeNamedTable (const juce::String& path, int cycleSize)
 {
@@ -84,13 +78,15 @@ PreparedState::Table findSlotTable (const juce::XmlElement& root, int slot, cons
         return table;
     }
 
+    const auto name = EmbeddedTable::fileNameOf (path);
     if ((table.decoded = EmbeddedTable::decode (root, slot)))
     {
         table.decoded->filePath = path; // saved again as it was stored, so the file is used where it exists
+        if (name.isNotEmpty())
+            table.decoded->fileName = EmbeddedTable::displayNameOf (name); // named as the file would name it
         return table;
     }
 
-    const auto name = fileNameOf (path);
     if (const auto factoryTable = FactoryLibrary::findTable (name, libraryFolders); factoryTable != juce::File())
     {
         if ((table.decoded = decodeWavetableFile (factoryTable, cycleSize)))
