@@ -5,23 +5,25 @@
 #     ValueTree::readFromData, which recurses and allocates as the data says.
 #   - LV2 (LV2/juce_LV2_Client.cpp, retrieve): MemoryBlock::fromBase64Encoding takes the byte count in front of the
 #     state text as it is, so "-1.AAAA" threw std::bad_alloc through the host.
-# The installed package is never touched. At configure time the module juce_audio_plugin_client is copied into the
-# build folder (the files to patch; links to the package's for the rest), the patches in patches/ are applied to the copy, and the VST3 and LV2 wrapper targets compile their
-# wrapper from the copy instead of from /usr/share/juce (every other framework source still comes from there). Each
-# patched line is marked "Vorzel build patch" and says why.
+# And on Linux the framework's window (native/juce_linux_Windowing.cpp in juce_gui_basics) ran a 100 Hz tick for as
+# long as it lived, waking the message thread of an editor that had nothing to paint: it now rests when idle.
+# The installed package is never touched. At configure time each module a patch names (juce_audio_plugin_client,
+# juce_gui_basics) is copied into the build folder (the files to patch; links to the package's for the rest), the
+# patches in patches/ are applied to the copy, and the targets compile that module's unity sources from the copy
+# instead of from /usr/share/juce (every other framework source still comes from there). Each patched line is marked
+# "Vorzel build patch" and says why.
 #
 # VORZEL_FRAMEWORK_PATCHES=OFF builds the wrappers from the framework's sources as they are: only for showing what
 # the checks catch without the patches (e.g. host_hostile_state_vst3 then fails).
-option(VORZEL_FRAMEWORK_PATCHES "Compile the plug-in wrappers from a patched copy of the framework's sources" ON)
+option(VORZEL_FRAMEWORK_PATCHES "Compile the plug-in wrappers and the window code from a patched copy of the framework's sources" ON)
 
 set(VORZEL_FRAMEWORK_PATCH_FILES
     ${CMAKE_CURRENT_SOURCE_DIR}/patches/juce-vst3-wrapper-state-trailer.patch
-    ${CMAKE_CURRENT_SOURCE_DIR}/patches/juce-lv2-client-state-text.patch)
+    ${CMAKE_CURRENT_SOURCE_DIR}/patches/juce-lv2-client-state-text.patch
+    ${CMAKE_CURRENT_SOURCE_DIR}/patches/juce-linux-window-idle-tick.patch)
 
 if(VORZEL_FRAMEWORK_PATCHES)
     find_program(VORZEL_PATCH_PROGRAM patch REQUIRED)
-    get_target_property(vorzel_plugin_client_parent juce::juce_audio_plugin_client INTERFACE_JUCE_MODULE_PATH)
-    set(vorzel_original_client "${vorzel_plugin_client_parent}/juce_audio_plugin_client")
     set(VORZEL_PATCHED_MODULES_DIR "${CMAKE_BINARY_DIR}/framework-patched")
     set(vorzel_patched_client "${VORZEL_PATCHED_MODULES_DIR}/juce_audio_plugin_client")
 
@@ -37,18 +39,26 @@ if(VORZEL_FRAMEWORK_PATCHES)
             list(APPEND vorzel_patched_files "${patched_path}")
         endforeach()
     endforeach()
+    set(vorzel_patched_modules)
+    foreach(patched_path IN LISTS vorzel_patched_files)
+        string(REGEX REPLACE "/.*$" "" module_name "${patched_path}")
+        list(APPEND vorzel_patched_modules "${module_name}")
+    endforeach()
+    list(REMOVE_DUPLICATES vorzel_patched_modules)
     file(REMOVE_RECURSE "${VORZEL_PATCHED_MODULES_DIR}")
-    file(GLOB_RECURSE vorzel_module_files LIST_DIRECTORIES FALSE RELATIVE "${vorzel_plugin_client_parent}"
-         "${vorzel_original_client}/*")
-    foreach(module_file IN LISTS vorzel_module_files)
-        get_filename_component(module_file_dir "${VORZEL_PATCHED_MODULES_DIR}/${module_file}" DIRECTORY)
-        file(MAKE_DIRECTORY "${module_file_dir}")
-        if(module_file IN_LIST vorzel_patched_files)
-            file(COPY_FILE "${vorzel_plugin_client_parent}/${module_file}" "${VORZEL_PATCHED_MODULES_DIR}/${module_file}")
-        else()
-            file(CREATE_LINK "${vorzel_plugin_client_parent}/${module_file}" "${VORZEL_PATCHED_MODULES_DIR}/${module_file}"
-                 SYMBOLIC)
-        endif()
+    foreach(module_name IN LISTS vorzel_patched_modules)
+        get_target_property(module_parent juce::${module_name} INTERFACE_JUCE_MODULE_PATH)
+        file(GLOB_RECURSE vorzel_module_files LIST_DIRECTORIES FALSE RELATIVE "${module_parent}"
+             "${module_parent}/${module_name}/*")
+        foreach(module_file IN LISTS vorzel_module_files)
+            get_filename_component(module_file_dir "${VORZEL_PATCHED_MODULES_DIR}/${module_file}" DIRECTORY)
+            file(MAKE_DIRECTORY "${module_file_dir}")
+            if(module_file IN_LIST vorzel_patched_files)
+                file(COPY_FILE "${module_parent}/${module_file}" "${VORZEL_PATCHED_MODULES_DIR}/${module_file}")
+            else()
+                file(CREATE_LINK "${module_parent}/${module_file}" "${VORZEL_PATCHED_MODULES_DIR}/${module_file}" SYMBOLIC)
+            endif()
+        endforeach()
     endforeach()
     foreach(patch_file IN LISTS VORZEL_FRAMEWORK_PATCH_FILES)
         execute_process(
@@ -58,7 +68,7 @@ if(VORZEL_FRAMEWORK_PATCHES)
             OUTPUT_VARIABLE patch_output
             ERROR_VARIABLE patch_output)
         if(NOT patch_result EQUAL 0)
-            message(FATAL_ERROR "${patch_file} does not apply to ${vorzel_original_client} (another framework "
+            message(FATAL_ERROR "${patch_file} does not apply to the framework's sources (another framework "
                                 "version?):\n${patch_output}")
         endif()
     endforeach()
@@ -72,8 +82,18 @@ if(VORZEL_FRAMEWORK_PATCHES)
                 "${vorzel_patched_client}/juce_audio_plugin_client_${format}.cpp")
         endif()
     endforeach()
-    message(STATUS "Plug-in wrappers compiled from the patched copy in ${vorzel_patched_client}")
+    # The window code: juce_gui_basics is an interface library whose sources are its unity files; they (and the
+    # native files they include by relative paths) now come from the copy, for every target that links it.
+    get_target_property(vorzel_gui_basics_parent juce::juce_gui_basics INTERFACE_JUCE_MODULE_PATH)
+    get_target_property(vorzel_gui_basics_sources juce::juce_gui_basics INTERFACE_SOURCES)
+    list(TRANSFORM vorzel_gui_basics_sources REPLACE "^${vorzel_gui_basics_parent}/" "${VORZEL_PATCHED_MODULES_DIR}/")
+    get_target_property(vorzel_gui_basics_target juce::juce_gui_basics ALIASED_TARGET)
+    if(NOT vorzel_gui_basics_target)
+        set(vorzel_gui_basics_target juce::juce_gui_basics)
+    endif()
+    set_property(TARGET ${vorzel_gui_basics_target} PROPERTY INTERFACE_SOURCES ${vorzel_gui_basics_sources})
+    message(STATUS "Plug-in wrappers and window code compiled from the patched copy in ${VORZEL_PATCHED_MODULES_DIR}")
 else()
     message(WARNING "VORZEL_FRAMEWORK_PATCHES=OFF: the plug-in wrappers are the framework's own, and a crafted host "
-                    "state can crash the host")
+                    "state can crash the host; the window's tick never rests")
 endif()

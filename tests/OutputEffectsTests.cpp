@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 using namespace vorzel;
 using namespace vorzel::test;
@@ -118,4 +119,70 @@ TEST (OutputEffects, ReverbAtWetZeroDoublesItsInput)
     EXPECT_EQ (wet.damping, 0.6f);
     EXPECT_EQ (wet.width, 1.0f);
     EXPECT_EQ (wet.freezeMode, 0.0f);
+}
+
+namespace
+{
+/** Exact silence, then bursts of noise between long stretches of it. */
+std::vector<float> burstsAndSilence (int seed, int numSamples)
+{
+    juce::Random random (seed);
+    std::vector<float> signal (static_cast<size_t> (numSamples), 0.0f);
+    for (const int start : { 20000, 150000, 151000, 380000 })
+        for (int i = start; i < juce::jmin (numSamples, start + 3000); ++i)
+            signal[static_cast<size_t> (i)] = random.nextFloat() - 0.5f;
+    return signal;
+}
+
+bool sameBits (const std::vector<float>& a, const std::vector<float>& b)
+{
+    return a.size() == b.size() && std::memcmp (a.data(), b.data(), a.size() * sizeof (float)) == 0;
+}
+} // namespace
+
+TEST (OutputEffects, SilenceShortcutsGiveTheSameBitsAsComputingEverySample)
+{
+    constexpr int numSamples = 400000;
+    struct Case
+    {
+        int blockSize;
+        float size, damping, wet; // the reverb
+        float rate, depth;        // the chorus
+        int changeAt;             // the reverb's settings move here, in the middle of a silence (-1: never)
+    };
+    for (const auto c : { Case { 512, 0.0f, 0.5f, 0.4f, 1.0f, 0.5f, -1 }, Case { 64, 0.2f, 0.9f, 1.0f, 3.0f, 1.0f, 280000 },
+                          Case { 1000, 0.0f, 0.0f, 0.0f, 0.1f, 0.01f, 250000 } })
+    {
+        const auto left = burstsAndSilence (1, numSamples), right = burstsAndSilence (2, numSamples);
+        auto shortL = left, shortR = right, fullL = left, fullR = right;
+        Reverb shortcut, everySample;
+        Chorus chorusShortcut, chorusEverySample;
+        bool reverbRested = false, chorusRestedAfterSound = false;
+        for (int start = 0; start < numSamples; start += c.blockSize)
+        {
+            const int n = juce::jmin (c.blockSize, numSamples - start);
+            const auto at = static_cast<size_t> (start);
+            const auto params = start >= c.changeAt && c.changeAt >= 0 ? makeReverbParameters (0.1f, 0.2f, 0.7f)
+                                                                       : makeReverbParameters (c.size, c.damping, c.wet);
+            shortcut.setParameters (params);
+            everySample.setParameters (params);
+
+            chorusShortcut.processChorus (&shortL[at], &shortR[at], n, c.rate, c.depth, 48000.0);
+            chorusEverySample.processChorusFully (&fullL[at], &fullR[at], n, c.rate, c.depth, 48000.0);
+            shortcut.processStereo (&shortL[at], &shortR[at], n);
+            everySample.processStereoFully (&fullL[at], &fullR[at], n);
+            reverbRested = reverbRested || shortcut.isAtRest();
+            chorusRestedAfterSound = chorusRestedAfterSound || (start > 30000 && chorusShortcut.silentRun >= Chorus::lineLength);
+        }
+        // Both shortcuts were taken, or this test shows nothing. The reverb's lines never return to exact zero
+        // once they have sounded (its denormal guard keeps the smallest values circulating), so it rests only in
+        // the silence before the first sound; the chorus rests in every long silence.
+        EXPECT_TRUE (reverbRested) << c.blockSize;
+        EXPECT_TRUE (chorusRestedAfterSound) << c.blockSize;
+        EXPECT_FALSE (shortcut.isAtRest()) << c.blockSize;
+        EXPECT_TRUE (sameBits (shortL, fullL)) << c.blockSize;
+        EXPECT_TRUE (sameBits (shortR, fullR)) << c.blockSize;
+        EXPECT_EQ (chorusShortcut.chorusPhase, chorusEverySample.chorusPhase) << c.blockSize;
+        EXPECT_EQ (chorusShortcut.chorusWritePos, chorusEverySample.chorusWritePos) << c.blockSize;
+    }
 }

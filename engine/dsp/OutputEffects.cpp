@@ -2,6 +2,7 @@
 
 #include "engine/dsp/MathConstants.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vorzel
@@ -13,6 +14,7 @@ void Chorus::clear() noexcept
     chorusBufferR.fill (0.0f);
     chorusWritePos = 0;
     chorusPhase = 0.0;
+    silentRun = lineLength;
 }
 
 namespace
@@ -31,7 +33,51 @@ inline float readTap (const std::array<float, Chorus::lineLength>& line, std::in
 }
 } // namespace
 
+namespace
+{
+bool isPositiveZero (float x) noexcept
+{
+    return x == 0.0f && ! std::signbit (x);
+}
+
+/** How many samples at the end of the block are +0 in both channels. */
+int silentTail (const float* left, const float* right, int numSamples) noexcept
+{
+    int tail = 0;
+    while (tail < numSamples && isPositiveZero (left[numSamples - 1 - tail]) && isPositiveZero (right[numSamples - 1 - tail]))
+        ++tail;
+    return tail;
+}
+} // namespace
+
 void Chorus::processChorus (float* left, float* right, int numSamples, float rate, float depth, double sampleRate) noexcept
+{
+    const int tail = silentTail (left, right, numSamples);
+    if (tail == numSamples && silentRun >= lineLength)
+    {
+        // Both lines hold +0 everywhere: every tap reads +0, every output is +0 + 0.5 * +0, and writing +0 changes
+        // nothing. The phase still moves sample by sample, as the full loop moves it.
+        for (int i = 0; i < numSamples; ++i)
+        {
+            chorusPhase = chorusPhase + rate / sampleRate;
+            if (chorusPhase > 1.0)
+                chorusPhase = chorusPhase - 1.0;
+        }
+        chorusWritePos = static_cast<std::int32_t> ((chorusWritePos + numSamples) % lineLength);
+        return;
+    }
+
+    runLines (left, right, numSamples, rate, depth, sampleRate);
+    silentRun = tail == numSamples ? std::min (lineLength, silentRun + numSamples) : tail;
+}
+
+void Chorus::processChorusFully (float* left, float* right, int numSamples, float rate, float depth, double sampleRate) noexcept
+{
+    runLines (left, right, numSamples, rate, depth, sampleRate);
+    silentRun = 0; // not counted here: the next shortcut waits until a full line of silence has passed again
+}
+
+void Chorus::runLines (float* left, float* right, int numSamples, float rate, float depth, double sampleRate) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
     {

@@ -1,5 +1,7 @@
 #include "engine/dsp/Reverb.h"
 
+#include <algorithm>
+
 namespace vorzel
 {
 
@@ -32,10 +34,44 @@ void Reverb::reset() noexcept
 {
     left.clear();
     right.clear();
+    atRest = true;
 }
+
+namespace
+{
+bool isExactSilence (const float* samples, int numSamples) noexcept
+{
+    return std::all_of (samples, samples + numSamples, [] (float x) { return x == 0.0f; });
+}
+} // namespace
 
 void Reverb::processStereo (float* const l, float* const r, const int numSamples) noexcept
 {
+    const bool silentInput = isExactSilence (l, numSamples) && isExactSilence (r, numSamples);
+    const bool gliding = damping.isSmoothing() || feedback.isSmoothing() || dryGain.isSmoothing() || wetGain1.isSmoothing()
+                         || wetGain2.isSmoothing();
+
+    if (silentInput && atRest && ! gliding)
+    {
+        // Zero lines fed zeros stay zero and give out zeros: every comb and all-pass yields +0, so each output
+        // sample is +0 * wet + +0 * wet + (+-0) * dry = +0 whatever the sign of the zero that came in. A line
+        // of zeros sounds the same from any position, so not advancing the positions changes nothing.
+        std::fill (l, l + numSamples, 0.0f);
+        std::fill (r, r + numSamples, 0.0f);
+        return;
+    }
+
+    processStereoFully (l, r, numSamples);
+
+    // Only a silent block can have let the tail die away; the lines are looked at once its output is silent too
+    // (a tail still ringing is never zero at the output: the first nonzero sample ends the look).
+    atRest =
+        silentInput && isExactSilence (l, numSamples) && isExactSilence (r, numSamples) && left.isSilent() && right.isSilent();
+}
+
+void Reverb::processStereoFully (float* const l, float* const r, const int numSamples) noexcept
+{
+    atRest = false; // until a silent block has looked at the lines again
     for (int i = 0; i < numSamples; ++i)
     {
         const float input = (l[i] + r[i]) * gain;

@@ -2,6 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <array>
 
 namespace vorzel
@@ -25,8 +26,18 @@ public:
     /** Clears every delay line (the smoothing stays where it is). */
     void reset() noexcept;
 
-    /** Processes the two channels in place. */
+    /** Processes the two channels in place. While every line holds exactly zero, a block of exact silence with no
+        gain gliding is not computed: it would come out as zeros and leave every line at zero. That is the case
+        from the start and after reset() until the first sound; a tail that has sounded never quite dies away (the
+        denormal guard rounds to a grid on which the smallest values circulate for ever), so afterwards every
+        block is computed, as the framework's reverb computes it. */
     void processStereo (float* left, float* right, int numSamples) noexcept;
+
+    /** Processes every sample, silent or not: the reference the shortcut above is checked against. */
+    void processStereoFully (float* left, float* right, int numSamples) noexcept;
+
+    /** True while every line and comb memory holds exactly zero (known since the last block that checked). */
+    bool isAtRest() const noexcept { return atRest; }
 
 private:
     static constexpr int stereoSpread = 23;
@@ -39,6 +50,10 @@ private:
 
         /** Silence where it stands: a cleared circular line sounds the same from any position. */
         void clear() noexcept { buffer.fill (0.0f); }
+        bool isSilent() const noexcept
+        {
+            return std::all_of (buffer.begin(), buffer.end(), [] (float x) { return x == 0.0f; });
+        }
 
         float read() const noexcept { return buffer[static_cast<size_t> (index)]; }
         void writeAndAdvance (float value) noexcept
@@ -58,6 +73,7 @@ private:
             line.clear();
             last = 0.0f;
         }
+        bool isSilent() const noexcept { return last == 0.0f && line.isSilent(); }
 
         float process (float input, float damp, float oneMinusDamp, float feedbackLevel) noexcept
         {
@@ -76,6 +92,7 @@ private:
         Line<Length> line;
 
         void clear() noexcept { line.clear(); }
+        bool isSilent() const noexcept { return line.isSilent(); }
 
         float process (float input) noexcept
         {
@@ -109,6 +126,12 @@ private:
             clearAll (c0, c1, c2, c3, c4, c5, c6, c7, a0, a1, a2, a3);
         }
 
+        bool isSilent() const noexcept
+        {
+            const auto allSilent = [] (const auto&... stages) { return (stages.isSilent() && ...); };
+            return allSilent (c0, c1, c2, c3, c4, c5, c6, c7, a0, a1, a2, a3);
+        }
+
         float process (float input, float damp, float feedbackLevel) noexcept
         {
             const float oneMinusDamp = 1.0f - damp;
@@ -132,6 +155,7 @@ private:
     juce::SmoothedValue<float> damping, feedback, dryGain, wetGain1, wetGain2;
     Channel<0> left;
     Channel<stereoSpread> right;
+    bool atRest = true; // every line and comb memory exactly zero
 };
 
 } // namespace vorzel
