@@ -3,8 +3,9 @@
 # open with a factory sound, so that the first key pressed sounds. Keys are pressed on the computer keyboard
 # (xdotool) and one key of the on-screen keyboard is clicked with the mouse, while jack_capture records the app's
 # two outputs; the recording must hold each note at its pitch. A note key typed into a cycle-size field must not
-# play. Hiding the keyboard from the title bar shrinks the window, and the choice is kept in the settings file
-# for the next start.
+# play. A key clicked after the window has been left alone for seconds (its tick rests then) must still be drawn
+# down on the on-screen keyboard. Hiding the keyboard from the title bar shrinks the window, and the choice is kept
+# in the settings file for the next start.
 # Usage: standalone-keyboard.sh <path to the Vorzel executable> [folder to keep the recording and logs in]
 set -euo pipefail
 app="$1"
@@ -15,7 +16,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 . "$here/jack-session.sh"
 python=/usr/bin/python3
 
-require_tools xdotool xdpyinfo jack_capture jack_lsp
+require_tools xdotool xdpyinfo jack_capture jack_lsp import convert
 "$python" -c "import numpy" 2>/dev/null || { echo "FAIL: python3-numpy is not installed" >&2; exit 1; }
 
 begin_app_session
@@ -105,6 +106,21 @@ CAPTURE_PID=""
 kill -0 "$APP_PID" 2>/dev/null || { echo "FAIL: the app exited while it was played"; cat "$APP_HOME/app.log"; exit 1; }
 
 "$python" "$here/check-keyboard-recording.py" "$APP_HOME/recording.wav" "$schedule"
+
+# The window left alone long enough for everything to rest (the framework's window stops its tick 3 s after its
+# last paint), then the mouse held down on E4 of the on-screen keyboard: the key is drawn down, so a repaint after
+# rest still reaches the screen.
+sleep 4.5
+read -r ex ey <<<"$(white_key_centre 16)"
+pixel_at() { convert "$1" -format "%[pixel:p{$ex,$ey}]" info:; }
+import -window "$APP_WINDOW" "$APP_HOME/at-rest.png"
+xdotool mousemove --window "$APP_WINDOW" "$ex" "$ey" mousedown 1
+sleep 0.5
+import -window "$APP_WINDOW" "$APP_HOME/key-held.png"
+xdotool mouseup 1
+[ "$(pixel_at "$APP_HOME/at-rest.png")" != "$(pixel_at "$APP_HOME/key-held.png")" ] \
+    || { echo "FAIL: a key clicked after the window rested was not drawn down ($(pixel_at "$APP_HOME/key-held.png"))"; exit 1; }
+echo "ok   a key clicked after the window rested is drawn down ($(pixel_at "$APP_HOME/at-rest.png") -> $(pixel_at "$APP_HOME/key-held.png"))"
 
 # Hiding the keyboard shrinks the window by the keyboard's height, and the next start keeps it hidden.
 read -r bx by <<<"$keyboard_button"
