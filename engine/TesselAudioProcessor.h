@@ -102,6 +102,8 @@ public:
     void setPitchBendRange (int semitones);
     /** Sets the tuning, or with nothing returns to 12 equal steps. */
     void setTuning (std::optional<vorzel::Tuning> tuning);
+    /** Replaced tuning tables not yet freed (releaseRetiredTables frees those the audio thread is done with). */
+    size_t getTuningTablesWaitingToBeFreed() const { return tuningHandover.retiredCount(); }
 
     //==============================================================================
     // State and presets

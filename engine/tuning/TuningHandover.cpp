@@ -49,7 +49,7 @@ size_t TuningHandover::retiredCount() const
 std::vector<TuningHandover::Retired> TuningHandover::takeReleasable()
 {
     const auto firstKept =
-        std::stable_partition (retired.begin(), retired.end(), [this] (const Retired& r) { return epoch.hasPassed (r.stamp); });
+        std::partition (retired.begin(), retired.end(), [this] (const Retired& r) { return epoch.hasPassed (r.stamp); });
     std::vector<Retired> releasable (std::make_move_iterator (retired.begin()), std::make_move_iterator (firstKept));
     retired.erase (retired.begin(), firstKept);
     return releasable;
