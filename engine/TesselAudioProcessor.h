@@ -121,7 +121,7 @@ public:
 
     //==============================================================================
     // For tests and tools
-    /** Applies one MIDI message now, with the parameters' present values, as the next block would. */
+    /** Applies one MIDI message now, with the parameters' and play settings' present values, as the next block would. */
     void handleMidiMessage (const juce::MidiMessage& message);
     /** The voices and the block-rate modulation, read-only. */
     const vorzel::VoiceEngine& getVoiceEngine() const noexcept { return voiceEngine; }
