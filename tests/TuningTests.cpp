@@ -257,7 +257,11 @@ TEST (Tuning, TuningFilesAreReadOnlyWhenTheyAreSmallRegularTextFiles)
     const char nul[] = { 'd', '\n', '1', '\n', '2', 0, '\n' };
     ASSERT_TRUE (binary.replaceWithData (nul, sizeof (nul)));
 
+    const auto empty = folder.getChildFile ("empty.scl");
+    ASSERT_TRUE (empty.create());
+
     const std::pair<juce::File, const char*> refused[] = {
+        { empty, "no description line" },
         { folder.getChildFile ("missing.scl"), "is not a file" },
         { folder, "is not a file" },
         { big, "larger than 8192 bytes" },

@@ -20,6 +20,9 @@ ReadResult<juce::String> readTuningFile (const juce::File& file)
         return ReadResult<juce::String>::refuse ("'" + file.getFileName() + "' cannot be read as a regular file of at most "
                                                  + juce::String (maxTuningTextChars) + " bytes");
 
+    if (bytes->getSize() == 0)
+        return ReadResult<juce::String>::accept ({}); // nothing to decode: the readers say what is missing
+
     const auto* data = static_cast<const char*> (bytes->getData());
     const auto size = static_cast<int> (bytes->getSize());
     // A zero byte ends the text for the decoders below, which would read a shorter file than there is.
