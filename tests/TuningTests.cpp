@@ -261,10 +261,8 @@ TEST (Tuning, TuningFilesAreReadOnlyWhenTheyAreSmallRegularTextFiles)
     ASSERT_TRUE (empty.create());
 
     const std::pair<juce::File, const char*> refused[] = {
-        { empty, "no description line" },
-        { folder.getChildFile ("missing.scl"), "is not a file" },
-        { folder, "is not a file" },
-        { big, "larger than 8192 bytes" },
+        { empty, "no description line" }, { folder.getChildFile ("missing.scl"), "is not a file" },
+        { folder, "is not a file" },      { big, "larger than 8192 bytes" },
         { binary, "control character" },
     };
     for (const auto& [file, expected] : refused)
