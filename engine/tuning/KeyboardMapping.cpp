@@ -3,6 +3,7 @@
 #include "engine/tuning/TuningText.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace vorzel
 {
