@@ -48,6 +48,14 @@ TesselAudioProcessorEditor::TesselAudioProcessorEditor (TesselAudioProcessor& pr
     presetActions (processorToUse, presetNameLabel, [this] { showSlots(); }),
     presetLibrary (std::move (presetLibraryToList)),
     dropRouter (*this, { strips[0], strips[1] }, presetActions),
+    playMenu (processorToUse,
+              [safeThis = juce::Component::SafePointer<TesselAudioProcessorEditor> (this)] (const juce::String& title,
+                                                                                            const juce::String& text)
+              {
+                  if (safeThis != nullptr)
+                      juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, text, {},
+                                                              safeThis.getComponent());
+              }),
     zoomPreference (std::move (zoomSettingsFile))
 {
     setLookAndFeel (&editorLookAndFeel);
@@ -253,6 +261,8 @@ juce::PopupMenu TesselAudioProcessorEditor::createContextMenu()
     redo.shortcutKeyDescription = "Ctrl+Shift+Z";
     redo.action = [this] { undoManager.redo(); };
     menu.addItem (std::move (redo));
+
+    menu.addSubMenu (PlayMenu::menuName, playMenu.createMenu());
 
     menu.addSectionHeader ("Zoom");
     for (const int percent : zoom::choices)

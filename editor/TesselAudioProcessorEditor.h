@@ -8,6 +8,7 @@
 #include "editor/KnobValuePopup.h"
 #include "editor/OscillatorStrip.h"
 #include "editor/ParameterUndoRecorder.h"
+#include "editor/PlayMenu.h"
 #include "editor/PresetFileActions.h"
 #include "editor/PresetLibraryMenu.h"
 #include "editor/PresetNameLabel.h"
@@ -30,8 +31,8 @@ namespace vorzel
     be undone and redone (Ctrl+Z, Ctrl+Shift+Z or Ctrl+Y, or the context menu on the background). Files dropped on it
     load: a .vorsl preset anywhere, an audio file on an oscillator's display into that oscillator.
     A click on the preset's name opens the sound menu (the factory presets by category, the user's presets, Previous
-    and Next). Every control carries a component ID, title or name to be found by (a knob its parameter ID, a section
-    title its text, a toggle its caption). */
+    and Next); the context menu holds the sound's play settings (sustain pedal, pitch bend range, tuning). Every control carries a
+   component ID, title or name to be found by (a knob its parameter ID, a section title its text, a toggle its caption). */
 class TesselAudioProcessorEditor : public juce::AudioProcessorEditor, public juce::FileDragAndDropTarget
 {
 public:
@@ -58,8 +59,10 @@ public:
     /** Shows the editor at one of the zoom choices and keeps the choice for the next time. */
     void chooseZoom (int percent);
 
-    /** The background's context menu: Undo, Redo and the zoom choices. */
+    /** The background's context menu: Undo, Redo, the Play menu (sustain pedal, pitch bend range, tuning) and the
+        zoom choices. */
     juce::PopupMenu createContextMenu();
+    PlayMenu& getPlayMenu() noexcept { return playMenu; }
     juce::UndoManager& getUndoManager() noexcept { return undoManager; }
 
     //==============================================================================
@@ -117,6 +120,7 @@ private:
     PresetFileActions presetActions; // after the label and the strips it shows into
     const PresetLibraryMenu presetLibrary;
     FileDropRouter dropRouter;
+    PlayMenu playMenu;
     zoom::ZoomPreference zoomPreference;
     int zoomPercent = zoom::defaultPercent;
 

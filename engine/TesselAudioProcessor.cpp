@@ -114,7 +114,22 @@ EngineParameters TesselAudioProcessor::readEngineParameters() const noexcept
 
 void TesselAudioProcessor::handleMidiMessage (const juce::MidiMessage& message)
 {
+    applyPlaySettingsForBlock();
     voiceEngine.handleMidiMessage (message, readEngineParameters());
+}
+
+void TesselAudioProcessor::applyPlaySettingsForBlock() noexcept
+{
+    voiceEngine.setPlayControls (sustainPedalForAudio.load (std::memory_order_relaxed),
+                                 pitchBendRangeForAudio.load (std::memory_order_relaxed));
+
+    // A new tuning is copied into the voice engine once; the handover keeps it alive while it is read here.
+    const TuningHandover::AudioRead tuning (tuningHandover);
+    if (const auto* published = tuning.get(); published != nullptr && published->version != tuningVersionSeen)
+    {
+        voiceEngine.setTuning (published->table);
+        tuningVersionSeen = published->version;
+    }
 }
 
 void TesselAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -128,6 +143,7 @@ void TesselAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     // Every parameter is read once for the whole block: a value moved meanwhile takes effect at the next block.
     const auto values = readEngineParameters();
+    applyPlaySettingsForBlock();
 
     // Channel messages are at most three bytes; longer events (system exclusive) are ignored without
     // building a message, which would allocate for them.
@@ -280,6 +296,53 @@ juce::String TesselAudioProcessor::getSlotMissingTable (int slot) const
 void TesselAudioProcessor::releaseRetiredTables()
 {
     wavetableSlots.releaseRetired();
+    tuningHandover.releaseRetired();
+}
+
+//==============================================================================
+// Play settings
+
+PlaySettings TesselAudioProcessor::getPlaySettings() const
+{
+    const juce::ScopedLock sl (playSettingsLock);
+    return playSettings;
+}
+
+void TesselAudioProcessor::setPlaySettings (const PlaySettings& settings)
+{
+    const juce::ScopedLock sl (playSettingsLock);
+    const bool tuningChanged = settings.tuning != playSettings.tuning;
+    playSettings = settings;
+    playSettings.pitchBendRange = juce::jlimit (0, PlaySettings::maxPitchBendRange, settings.pitchBendRange);
+
+    sustainPedalForAudio.store (playSettings.sustainPedal);
+    pitchBendRangeForAudio.store (playSettings.pitchBendRange);
+    if (tuningChanged)
+        tuningHandover.publish (playSettings.tuning.has_value() ? playSettings.tuning->table : TuningTable::standard());
+}
+
+void TesselAudioProcessor::setSustainPedal (bool on)
+{
+    const juce::ScopedLock sl (playSettingsLock);
+    auto settings = playSettings;
+    settings.sustainPedal = on;
+    setPlaySettings (settings);
+}
+
+void TesselAudioProcessor::setPitchBendRange (int semitones)
+{
+    const juce::ScopedLock sl (playSettingsLock);
+    auto settings = playSettings;
+    settings.pitchBendRange = semitones;
+    setPlaySettings (settings);
+}
+
+void TesselAudioProcessor::setTuning (std::optional<Tuning> tuning)
+{
+    const juce::ScopedLock sl (playSettingsLock);
+    auto settings = playSettings;
+    settings.tuning = std::move (tuning);
+    setPlaySettings (settings);
 }
 
 //==============================================================================
@@ -300,6 +363,7 @@ std::unique_ptr<juce::XmlElement> TesselAudioProcessor::createSoundXml (int empt
 
     auto xml = createStateXml (apvts, activeSlot.load(), pathOf (tables[0]), cycleOf (tables[0]), pathOf (tables[1]),
                                cycleOf (tables[1]));
+    StateCodec::addPlaySettings (*xml, getPlaySettings());
     StateCodec::embedTables (*xml, tables, embeddedTables);
     return xml;
 }
@@ -322,6 +386,7 @@ void TesselAudioProcessor::applyState (PreparedState&& state)
 
     syncEvolutionPoints();
     activeSlot.store (state.activeSlot);
+    setPlaySettings (state.play);
 
     for (int slot = 0; slot < 2; ++slot)
     {

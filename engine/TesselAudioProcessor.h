@@ -4,7 +4,9 @@
 #include "engine/curves/EvolutionCurves.h"
 #include "engine/dsp/OutputEffects.h"
 #include "engine/dsp/Reverb.h"
+#include "engine/play/PlaySettings.h"
 #include "engine/state/StateCodec.h"
+#include "engine/tuning/TuningHandover.h"
 #include "engine/voice/EngineParameters.h"
 #include "engine/voice/VoiceEngine.h"
 #include "engine/wavetable/WavetableBank.h"
@@ -91,6 +93,19 @@ public:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     //==============================================================================
+    // Play settings: sustain pedal, pitch bend range and tuning, part of the sound but not host parameters
+    vorzel::PlaySettings getPlaySettings() const;
+    /** Makes these the sound's play settings; the audio thread takes them at its next block (the tuning from the next
+        note on). A pitch bend range outside 0 to PlaySettings::maxPitchBendRange is clamped. */
+    void setPlaySettings (const vorzel::PlaySettings& settings);
+    void setSustainPedal (bool on);
+    void setPitchBendRange (int semitones);
+    /** Sets the tuning, or with nothing returns to 12 equal steps. */
+    void setTuning (std::optional<vorzel::Tuning> tuning);
+    /** Replaced tuning tables not yet freed (releaseRetiredTables frees those the audio thread is done with). */
+    size_t getTuningTablesWaitingToBeFreed() const { return tuningHandover.retiredCount(); }
+
+    //==============================================================================
     // State and presets
     static std::unique_ptr<juce::XmlElement> createStateXml (juce::AudioProcessorValueTreeState& tree, int activeSlotValue,
                                                              const juce::String& pathA, int cycleSizeA, const juce::String& pathB,
@@ -106,7 +121,7 @@ public:
 
     //==============================================================================
     // For tests and tools
-    /** Applies one MIDI message now, with the parameters' present values, as the next block would. */
+    /** Applies one MIDI message now, with the parameters' and play settings' present values, as the next block would. */
     void handleMidiMessage (const juce::MidiMessage& message);
     /** The voices and the block-rate modulation, read-only. */
     const vorzel::VoiceEngine& getVoiceEngine() const noexcept { return voiceEngine; }
@@ -128,6 +143,8 @@ private:
     std::unique_ptr<juce::XmlElement> createSoundXml (int emptyCycleSize);
 
     void applyState (vorzel::PreparedState&& state);
+    /** Audio thread, before a block's MIDI: hands the voice engine the play settings and any new tuning. */
+    void applyPlaySettingsForBlock() noexcept;
     /** Publishes a decoded table into a slot and stops the voices; false when a later load superseded it. */
     bool publishTable (int slot, std::uint64_t ticket, vorzel::WavetableTable table, const juce::File& file);
 
@@ -143,6 +160,13 @@ private:
     std::array<std::atomic<float>*, vorzel::numNamedParams> params {};
     std::atomic<bool> voiceStopRequested { false }; // raised by a successful load, honoured by the next block
     vorzel::EmbeddedTableCache embeddedTables;
+
+    juce::CriticalSection playSettingsLock;
+    vorzel::PlaySettings playSettings; // guarded by playSettingsLock; what the sound saves
+    std::atomic<bool> sustainPedalForAudio { false };
+    std::atomic<int> pitchBendRangeForAudio { 0 };
+    vorzel::TuningHandover tuningHandover;
+    std::uint64_t tuningVersionSeen = 0; // audio thread: the last tuning handed to the voice engine
     juce::CriticalSection missingTablesLock;
     std::array<juce::String, 2> missingTables; // guarded by missingTablesLock
 

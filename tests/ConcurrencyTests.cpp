@@ -172,3 +172,95 @@ TEST (Concurrency, TheAudioThreadNeverWaitsForLoadsSavesOrDisplays)
 
     EXPECT_EQ (audioThreadLockWaits() - waitsBefore, 0u) << "blocks the audio thread had to wait in, of " << blocks.load();
 }
+
+// The editor's side changes the play settings (tunings, the pedal, the bend range) and saves the sound while the
+// audio thread plays notes, bends and pedal moves: every tuning reaches the voices whole, nothing is freed while the
+// audio thread may read it, and the replaced tables are freed once it cannot. Run under ThreadSanitizer too.
+TEST (Concurrency, PlaySettingsChangeWhileRendering)
+{
+    TempFolder tmp;
+    TesselAudioProcessor p;
+    p.prepareToPlay (48000.0, 128);
+    ASSERT_TRUE (loadTable (p, tmp, 0, sineTable (256, 4), 256));
+
+    std::vector<Tuning> tunings;
+    for (const int steps : { 5, 12, 19, 31 })
+    {
+        juce::String scale = "equal\n" + juce::String (steps) + "\n";
+        for (int k = 1; k <= steps; ++k)
+            scale << juce::String (1200.0 * k / steps, 9) << "\n";
+        auto tuning = Tuning::fromTexts ("equal", scale, {}, {});
+        ASSERT_TRUE (tuning.ok()) << tuning.error;
+        tunings.push_back (*tuning.value);
+    }
+
+    std::atomic<bool> go { false }, editorDone { false }, allFinite { true }, pitchesFromATable { true };
+    std::atomic<int> blocks { 0 };
+
+    std::thread audio (
+        [&]
+        {
+            while (! go.load())
+                std::this_thread::yield();
+            juce::AudioBuffer<float> buffer (2, 128);
+            int note = 40;
+            while (! editorDone.load() || blocks.load() < 50)
+            {
+                juce::MidiBuffer midi;
+                midi.addEvent (juce::MidiMessage::noteOn (1, note, static_cast<juce::uint8> (100)), 0);
+                midi.addEvent (juce::MidiMessage::noteOff (1, note - 3), 1);
+                midi.addEvent (juce::MidiMessage::pitchWheel (1, (note * 331) % 16384), 2);
+                midi.addEvent (juce::MidiMessage::controllerEvent (1, 64, note % 2 == 0 ? 127 : 0), 3);
+                p.processBlock (buffer, midi);
+
+                // The note just started plays a pitch of one of the tunings (or the untuned one), never a mixture.
+                const auto& engine = p.getVoiceEngine();
+                for (int v = 0; v < numVoices; ++v)
+                {
+                    const auto& voice = engine.getVoice (v);
+                    if (! voice.active || voice.note != note)
+                        continue;
+                    bool known = voice.targetHz == noteFrequency (note);
+                    for (const auto& t : tunings)
+                        known = known || voice.targetHz == t.table.frequency (note);
+                    if (! known)
+                        pitchesFromATable.store (false);
+                }
+                for (int c = 0; c < 2; ++c)
+                    for (int i = 0; i < buffer.getNumSamples(); ++i)
+                        if (! std::isfinite (buffer.getSample (c, i)))
+                            allFinite.store (false);
+                note = note >= 90 ? 40 : note + 1;
+                blocks.fetch_add (1);
+            }
+        });
+
+    go.store (true);
+    for (int i = 0; i < 200; ++i)
+    {
+        PlaySettings settings;
+        settings.sustainPedal = i % 3 != 0;
+        settings.pitchBendRange = i % 25;
+        if (i % 5 != 4)
+            settings.tuning = tunings[static_cast<size_t> (i) % tunings.size()];
+        p.setPlaySettings (settings);
+        if (i % 10 == 0)
+        {
+            juce::MemoryBlock state;
+            p.getStateInformation (state);
+            EXPECT_GT (state.getSize(), 8u);
+        }
+        p.releaseRetiredTables();
+    }
+    editorDone.store (true);
+    audio.join();
+
+    EXPECT_TRUE (allFinite.load());
+    EXPECT_TRUE (pitchesFromATable.load());
+    p.releaseRetiredTables(); // no block runs now: every replaced table can go
+    juce::AudioBuffer<float> buffer (2, 16);
+    juce::MidiBuffer none;
+    p.processBlock (buffer, none);
+    p.releaseRetiredTables();
+    EXPECT_EQ (p.getTuningTablesWaitingToBeFreed(), 0u);
+}

@@ -231,7 +231,13 @@ TEST (VoiceFrequency, CombinesDetuneLfoAndEnvelope)
     v.note = 69;
     v.targetHz = 440.0;
     v.pitchEnvLevel = 0.5f;
-    const PitchSettings s { noteDetune (69, 0.0f), detuneFactor (100.0f), 24.0f, 0.0f };
+    const PitchSettings s { noteDetune (69, 0.0f), detuneFactor (100.0f), 24.0f, 0.0f, 1.0 };
     const double w = voiceFrequency (v, 1.5, s, 1.0f / 44100.0f);
     EXPECT_NEAR (w, 440.0 * std::pow (2.0, 1.0 / 12.0) * 1.5 * 2.0, 1.0e-9);
+
+    // The pitch wheel's factor multiplies the rest; a factor of exactly 1 changes no bit.
+    Voice bent = v;
+    const PitchSettings withBend { s.noteDetuneFactor, s.detuneFactor, s.pitchEnvAmt, s.glideSeconds,
+                                   std::pow (2.0, 2.0 / 12.0) };
+    EXPECT_NEAR (voiceFrequency (bent, 1.5, withBend, 1.0f / 44100.0f), w * std::pow (2.0, 2.0 / 12.0), 1.0e-9);
 }

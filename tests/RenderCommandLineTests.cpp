@@ -157,15 +157,57 @@ TEST (RenderCommandLine, HelpAndManualPageNameEveryOptionAndEveryLimit)
     ASSERT_TRUE (manualPage.contains (".SH OPTIONS"));
 
     for (const auto* option :
-         { "--preset", "--midi", "--out", "--sample-rate", "--block-size", "--tail", "--max-length", "--set", "--wavetable-a",
-           "--wavetable-b", "--cycle-a", "--cycle-b", "--save-preset", "--quiet", "--help", "--version" })
+         { "--preset", "--midi",        "--out",           "--sample-rate",      "--block-size", "--tail",        "--max-length",
+           "--set",    "--wavetable-a", "--wavetable-b",   "--cycle-a",          "--cycle-b",    "--save-preset", "--quiet",
+           "--help",   "--version",     "--sustain-pedal", "--pitch-bend-range", "--tuning",     "--keyboard-map" })
     {
         EXPECT_TRUE (usage.contains (option)) << option;
         EXPECT_TRUE (manualPage.contains (option)) << option;
     }
-    for (const auto* limit : { "3600", "one hour", "32 MB", "4096 tracks", "1000000 events", "free space" })
+    for (const auto* limit :
+         { "3600", "one hour", "32 MB", "4096 tracks", "1000000 events", "free space", "0 to 24", "261.626 Hz" })
     {
         EXPECT_TRUE (usage.contains (limit)) << limit;
         EXPECT_TRUE (manualPage.contains (limit)) << limit;
+    }
+}
+
+TEST (RenderCommandLine, PlaySettingOptions)
+{
+    const auto none = parseRenderCommandLine (words ("--preset p.vorsl --midi m.mid --out o.wav"));
+    ASSERT_EQ (none.action, ParsedCommandLine::Action::render) << none.error;
+    EXPECT_FALSE (none.options.sustainPedal);
+    EXPECT_FALSE (none.options.pitchBendRange.has_value()) << "the preset's own range stays";
+    EXPECT_TRUE (none.options.tuningPath.isEmpty() && none.options.keyboardMapPath.isEmpty());
+
+    const auto all = parseRenderCommandLine (words (
+        "--sustain-pedal --preset p.vorsl --midi m.mid --out o.wav --pitch-bend-range=24 --tuning t.scl --keyboard-map=k.kbm"));
+    ASSERT_EQ (all.action, ParsedCommandLine::Action::render) << all.error;
+    EXPECT_TRUE (all.options.sustainPedal);
+    EXPECT_EQ (all.options.pitchBendRange, 24);
+    EXPECT_EQ (all.options.tuningPath, "t.scl");
+    EXPECT_EQ (all.options.keyboardMapPath, "k.kbm");
+    const auto zero = parseRenderCommandLine (words ((juce::String (required) + "--pitch-bend-range 0").toRawUTF8()));
+    EXPECT_EQ (zero.options.pitchBendRange, 0);
+
+    struct Case
+    {
+        const char* arguments;
+        const char* error;
+    };
+    const Case refused[] = {
+        { "--pitch-bend-range 25", "--pitch-bend-range must be a whole number from 0 to 24, not '25'" },
+        { "--pitch-bend-range -1", "--pitch-bend-range must be a whole number from 0 to 24, not '-1'" },
+        { "--pitch-bend-range 2.5", "--pitch-bend-range must be a whole number from 0 to 24, not '2.5'" },
+        { "--pitch-bend-range", "--pitch-bend-range needs a value" },
+        { "--keyboard-map k.kbm", "--keyboard-map needs --tuning" },
+        { "--tuning", "--tuning needs a value" },
+        { "--sustain-pedal=1", "--sustain-pedal takes no value" },
+    };
+    for (const auto& c : refused)
+    {
+        const auto parsed = parseRenderCommandLine (words ((juce::String (required) + c.arguments).toRawUTF8()));
+        EXPECT_EQ (parsed.action, ParsedCommandLine::Action::reject) << c.arguments;
+        EXPECT_EQ (parsed.error, c.error) << c.arguments;
     }
 }

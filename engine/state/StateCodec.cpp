@@ -2,6 +2,7 @@
 
 #include "engine/platform/UserFolders.h"
 #include "engine/state/EmbeddedTable.h"
+#include "engine/state/PlaySettingsElement.h"
 #include "engine/state/SafeXml.h"
 #include "engine/wavetable/WavetableFile.h"
 
@@ -128,6 +129,12 @@ std::unique_ptr<juce::XmlElement> StateCodec::createStateXml (juce::AudioProcess
     return root;
 }
 
+void StateCodec::addPlaySettings (juce::XmlElement& state, const PlaySettings& settings)
+{
+    if (auto element = PlaySettingsElement::create (settings))
+        state.addChildElement (element.release());
+}
+
 void StateCodec::embedTables (juce::XmlElement& state, const std::array<std::shared_ptr<const WavetableTable>, 2>& tables,
                               EmbeddedTableCache& cache)
 {
@@ -144,6 +151,11 @@ std::optional<PreparedState> StateCodec::prepare (const juce::XmlElement& root, 
 
     if (state.parameters.isValid() && ! parameterValuesAreFinite (state.parameters))
         return std::nullopt; // a value that is no number would reach the sound: refuse the whole state
+
+    auto play = PlaySettingsElement::read (root);
+    if (! play.ok())
+        return std::nullopt; // settings out of range or a broken tuning: refuse the whole state, as for parameters
+    state.play = std::move (*play.value);
 
     state.activeSlot = root.getIntAttribute ("activeSlot", 0);
 

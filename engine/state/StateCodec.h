@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/library/FactoryLibrary.h"
+#include "engine/play/PlaySettings.h"
 #include "engine/state/EmbeddedTableCache.h"
 #include "engine/wavetable/WavetableTable.h"
 
@@ -27,6 +28,7 @@ struct PreparedState
         std::uint64_t ticket = 0; // 0: a load taking effect now, superseding any still decoding
     };
     std::array<Table, 2> tables;
+    PlaySettings play; // all off for a state that holds none
 };
 
 /** The sound as a document: the "VorzelState" element that host state and .vorsl preset files share, written from
@@ -41,15 +43,19 @@ public:
                                                              const juce::String& pathA, int cycleSizeA, const juce::String& pathB,
                                                              int cycleSizeB);
 
+    /** Adds the play settings to a state element (see PlaySettingsElement), nothing when all are off. Call before
+        embedTables, so the tables stay last. */
+    static void addPlaySettings (juce::XmlElement& state, const PlaySettings& settings);
+
     /** Adds a copy of each slot's table to a state element (see EmbeddedTable), after everything else; a slot that
         is empty or holds a table too large to keep gets none. The copies come from the cache. */
     static void embedTables (juce::XmlElement& state, const std::array<std::shared_ptr<const WavetableTable>, 2>& tables,
                              EmbeddedTableCache& cache);
 
     /** Checks a state element (whatever its tag) and decodes the tables it holds; nothing when it is unusable (a
-        value that is no number). For each slot: the file it names when that exists and loads; else the table kept
-        inside the state; else the table of that file name in one of `libraryFolders` (the factory library, wherever
-        it is installed now); else none, and the slot keeps its own (missingName tells which file was sought). */
+        value that is no number, play settings that do not pass their checks). For each slot: the file it names when that exists
+       and loads; else the table kept inside the state; else the table of that file name in one of `libraryFolders` (the factory
+       library, wherever it is installed now); else none, and the slot keeps its own (missingName tells which file was sought). */
     static std::optional<PreparedState>
     prepare (const juce::XmlElement& root, const juce::Array<juce::File>& libraryFolders = FactoryLibrary::installedFolders());
     /** The same for a preset file, read as untrusted input: a bounded regular file holding a VorzelState element. */

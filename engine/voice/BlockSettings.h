@@ -23,7 +23,8 @@ struct BlockSettings
     double detuneFactor = 1.0;   // 2^(detune / 1200)
     float uniDetune = 0.0f;
     float glide = 0.0f;
-    double pitchLfoMultiplier = 1.0; // this block's pitch-LFO factor
+    double pitchLfoMultiplier = 1.0;  // this block's pitch-LFO factor
+    double pitchBendMultiplier = 1.0; // this block's pitch-wheel factor (exactly 1 while bend is off)
 
     // Scan, curves, LFOs, jumps
     double scanIncrement = 0.0;

@@ -47,7 +47,8 @@ double advanceGlide (Voice& voice, float glideSeconds, float dt) noexcept
 double voiceFrequency (Voice& voice, double pitchLfoMultiplier, const PitchSettings& s, float dt) noexcept
 {
     const double hz = advanceGlide (voice, s.glideSeconds, dt);
-    return s.noteDetuneFactor * (s.detuneFactor * hz) * pitchLfoMultiplier * pitchEnvelopeMultiplier (voice, s.pitchEnvAmt);
+    return s.noteDetuneFactor * (s.detuneFactor * hz) * pitchLfoMultiplier * pitchEnvelopeMultiplier (voice, s.pitchEnvAmt)
+           * s.pitchBendMultiplier;
 }
 
 } // namespace vorzel

@@ -41,6 +41,7 @@ struct PitchSettings
     double detuneFactor;     // detuneFactor of the detune control
     float pitchEnvAmt;
     float glideSeconds;
+    double pitchBendMultiplier; // this block's pitch-wheel factor, exactly 1 without a bend
 };
 
 /** The voice frequency W in Hz; advances the glide. */

@@ -3,6 +3,19 @@
 namespace vorzel
 {
 
+void VoiceEngine::setPlayControls (bool sustainPedal, int bendRange) noexcept
+{
+    if (sustainPedalOn && ! sustainPedal)
+        handleSustainPedal (false); // turned off while held: what it holds goes
+    sustainPedalOn = sustainPedal;
+    pitchBendRange = bendRange;
+}
+
+void VoiceEngine::setTuning (const TuningTable& table) noexcept
+{
+    tuning = table;
+}
+
 void VoiceEngine::handleMidiMessage (const juce::MidiMessage& message, const EngineParameters& params)
 {
     if (message.isNoteOn())
@@ -11,6 +24,37 @@ void VoiceEngine::handleMidiMessage (const juce::MidiMessage& message, const Eng
         handleNoteOff (message.getNoteNumber());
     else if (message.isAllNotesOff() || message.isAllSoundOff())
         killAllVoices();
+    else if (message.isSustainPedalOn() || message.isSustainPedalOff())
+        handleSustainPedal (message.isSustainPedalOn());
+    else if (message.isPitchWheel())
+        handlePitchWheel (message.getPitchWheelValue());
+}
+
+void VoiceEngine::handleSustainPedal (bool down)
+{
+    if (! sustainPedalOn)
+        return;
+
+    if (pedalDown && ! down)
+        releasePedalHeldVoices();
+    pedalDown = down;
+}
+
+void VoiceEngine::handlePitchWheel (int position) noexcept
+{
+    // Followed even while bend is off, so a range chosen later bends from where the wheel is.
+    if (position >= 0 && position <= 16383)
+        pitchWheel = position;
+}
+
+void VoiceEngine::releasePedalHeldVoices()
+{
+    for (auto& v : voices)
+    {
+        if (v.active && v.heldByPedal && v.ampEnvA.stage != EnvelopeStage::Release)
+            v.release();
+        v.heldByPedal = false;
+    }
 }
 
 void VoiceEngine::handleNoteOn (int note, int velocityByte, const EngineParameters& params)
@@ -18,6 +62,8 @@ void VoiceEngine::handleNoteOn (int note, int velocityByte, const EngineParamete
     // A data byte above 127 is no MIDI (the framework passes "90 FF 64" through as note 255): ignored.
     if (note < 0 || note > 127 || velocityByte < 0 || velocityByte > 127)
         return;
+    if (! tuning.keySounds (note))
+        return; // the tuning leaves this key silent
 
     const bool mono = params[Param::mono] > 0.5f;
     int voiceIndex = 0;
@@ -43,7 +89,7 @@ void VoiceEngine::handleNoteOn (int note, int velocityByte, const EngineParamete
     }
 
     startVoice (voiceIndex, note, velocityByte, mono, carried, params);
-    lastNoteFrequency = noteFrequency (note);
+    lastNoteFrequency = tuning.frequency (note);
 }
 
 int VoiceEngine::chooseVoice() const
@@ -72,7 +118,7 @@ void VoiceEngine::startVoice (int voiceIndex, int note, int velocityByte, bool m
 {
     const bool glides = mono && lastNoteFrequency > 0.0 && params[Param::glide] > 0.001f;
     voices[static_cast<size_t> (voiceIndex)].start (
-        note, velocityByte,
+        note, tuning.frequency (note), velocityByte,
         params[Param::evoPhaseCarry] > 0.5f ? static_cast<double> (static_cast<float> (carriedPosition)) : 0.0,
         params[Param::velToFrame] > 0.5f, glides ? lastNoteFrequency : 0.0);
 }
@@ -85,7 +131,12 @@ void VoiceEngine::handleNoteOff (int note)
     for (auto& v : voices)
     {
         if (v.active && v.note == note && v.ampEnvA.stage != EnvelopeStage::Release)
-            v.release();
+        {
+            if (pedalDown)
+                v.heldByPedal = true; // sounds on until the pedal goes up
+            else
+                v.release();
+        }
     }
 }
 

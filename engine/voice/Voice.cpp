@@ -3,7 +3,8 @@
 namespace vorzel
 {
 
-void Voice::start (int noteNumber, int velocityByte, double scanStart, bool velocityToFrame, double glideFromHz) noexcept
+void Voice::start (int noteNumber, double noteHz, int velocityByte, double scanStart, bool velocityToFrame,
+                   double glideFromHz) noexcept
 {
     note = noteNumber;
     active = true;
@@ -20,7 +21,8 @@ void Voice::start (int noteNumber, int velocityByte, double scanStart, bool velo
     scanHeld = false;
     jumpOffset = 0.0f;
     velocityOffset = velocityToFrame ? velocity : 0.0f;
-    targetHz = noteFrequency (noteNumber);
+    targetHz = noteHz;
+    heldByPedal = false;
 
     if (glideFromHz > 0.0)
     {

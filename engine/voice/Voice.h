@@ -28,10 +28,11 @@ struct VoiceCaches
     nothing on the heap. What each change leaves alone is deliberate: stored renders depend on it. */
 struct Voice
 {
-    /** A note begins: envelopes from zero in attack, phases from zero, the scan from the start (or from the carried
-        position), a glide from the previous note's frequency when one is given (glideFromHz > 0). The filter's state
-        and the caches carry over from the voice's previous note. */
-    void start (int noteNumber, int velocityByte, double scanStart, bool velocityToFrame, double glideFromHz) noexcept;
+    /** A note begins at the frequency its key plays: envelopes from zero in attack, phases from zero, the scan from
+        the start (or from the carried position), a glide from the previous note's frequency when one is given
+        (glideFromHz > 0). The filter's state and the caches carry over from the voice's previous note. */
+    void start (int noteNumber, double noteHz, int velocityByte, double scanStart, bool velocityToFrame,
+                double glideFromHz) noexcept;
     /** The key goes up: all three envelopes move to release from where they are. */
     void release() noexcept;
     /** All sound off: the voice stops at once; its levels, phases and filter stay as they were. */
@@ -61,6 +62,7 @@ struct Voice
     float glideProgress = 1.0f;
     double evoLfoPhase = 0.0; // the voice's evolution-LFO phase
     double posLfoPhase = 0.0; // the voice's position-LFO phase
+    bool heldByPedal = false; // its key went up while the sustain pedal was down: it releases when the pedal goes up
 
     VoiceCaches caches;
 };

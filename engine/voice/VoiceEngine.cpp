@@ -16,6 +16,8 @@ void VoiceEngine::prepare (double newSampleRate)
     filterLfoPhase = 0.0;
     settings.filterLfoValue = 0.0f;
     clearState (globalFilter);
+    pedalDown = false;
+    pitchWheel = pitchWheelCentre;
     resetVoices();
 }
 
@@ -62,7 +64,7 @@ void VoiceEngine::prepareVoiceBlocks() noexcept
             continue;
 
         const PitchSettings pitch { v.caches.noteDetune.get (v.note, s.uniDetune, noteDetune), s.detuneFactor, s.pitchEnvAmt,
-                                    s.glide };
+                                    s.glide, s.pitchBendMultiplier };
         const double w = voiceFrequency (v, s.pitchLfoMultiplier, pitch, s.dt);
         b.incrementA = s.octaveSpreadA * w / sampleRate;
         b.incrementB = s.octaveSpreadB * w / sampleRate;
@@ -75,6 +77,7 @@ void VoiceEngine::renderBlock (const VoiceEngineContext& context, const EnginePa
     derivation.derive (settings, params, sampleRate);
     settings.pitchLfoMultiplier =
         advancePitchLfo (pitchLfoPhase, n, params[Param::pitchLFORate], params[Param::pitchLFO], sampleRate);
+    settings.pitchBendMultiplier = pitchBendMultiplier (pitchWheel, pitchBendRange);
     // Deliberate: the filter LFO runs at the position LFO's rate (it has no rate of its own); stored sounds rely on it.
     settings.filterLfoValue = advanceFilterLfo (filterLfoPhase, n, params[Param::posLFORate], sampleRate);
     updateGlobalCutoff();

@@ -6,8 +6,10 @@
 #include "engine/dsp/LowpassCascade.h"
 #include "engine/dsp/Random15.h"
 #include "engine/dsp/VoiceMath.h"
+#include "engine/tuning/TuningTable.h"
 #include "engine/voice/BlockSettings.h"
 #include "engine/voice/EngineParameters.h"
+#include "engine/voice/PitchBend.h"
 #include "engine/voice/Voice.h"
 #include "engine/wavetable/WavetableTable.h"
 
@@ -39,11 +41,30 @@ public:
     void prepare (double sampleRate);
 
     //==============================================================================
+    // How the keyboard is played, set at the start of a block before its MIDI (all off at first)
+    /** Whether controller 64 holds released notes, and how many semitones a full pitch bend moves (0: ignored).
+        Turning the pedal off while it holds notes releases them. */
+    void setPlayControls (bool sustainPedal, int pitchBendRange) noexcept;
+    /** The keys' tuning from the next note on (sounding notes keep their pitch); copied, nothing is kept. */
+    void setTuning (const TuningTable& table) noexcept;
+    const TuningTable& getTuning() const noexcept { return tuning; }
+
+    //==============================================================================
     // Notes, applied at the start of a block with that block's parameter values
+    /** Note-on, note-off, all-notes-off, all-sound-off, and, when they are on, the sustain pedal (controller 64)
+        and the pitch wheel; everything else is ignored. */
     void handleMidiMessage (const juce::MidiMessage& message, const EngineParameters& params);
+    /** Starts a note at the frequency the tuning gives its key; a key the tuning leaves silent starts nothing. */
     void handleNoteOn (int note, int velocityByte, const EngineParameters& params);
+    /** Releases the key's voices, or, while the sustain pedal is down, leaves them to the pedal. */
     void handleNoteOff (int note);
     void killAllVoices();
+    /** The sustain pedal goes down (held) or up (the notes it held release). Nothing while the pedal is off. */
+    void handleSustainPedal (bool down);
+    /** The pitch wheel's position, 0 to 16383 (centre 8192); it bends every voice from the next block on. */
+    void handlePitchWheel (int position) noexcept;
+    bool isSustainPedalDown() const noexcept { return pedalDown; }
+    int getPitchWheelPosition() const noexcept { return pitchWheel; }
 
     //==============================================================================
     /** Renders n samples of the voice bus (the 16 voices summed, noise, soft clip, and the global filter when
@@ -62,6 +83,7 @@ private:
     void startVoice (int voiceIndex, int note, int velocityByte, bool mono, double carriedPosition,
                      const EngineParameters& params);
     void resetVoices();
+    void releasePedalHeldVoices();
 
     /** A slot as the voices see it during one block. */
     struct SlotView
@@ -107,6 +129,12 @@ private:
     double filterLfoPhase = 0.0;
     LowpassCascade globalFilter;
     Random15 random;
+
+    TuningTable tuning = TuningTable::standard();
+    bool sustainPedalOn = false; // the setting
+    int pitchBendRange = 0;      // the setting, in semitones
+    bool pedalDown = false;      // controller 64 as last received while the setting was on
+    int pitchWheel = pitchWheelCentre;
 
     BlockSettingsDerivation derivation;
     BlockSettings settings;

@@ -75,7 +75,7 @@ VORZEL_ALWAYS_INLINE StereoSample VoiceEngine::renderVoice (Voice& v, const Voic
     if (! block.steadyPitch)
     {
         const PitchSettings pitch { v.caches.noteDetune.get (v.note, s.uniDetune, noteDetune), s.detuneFactor, s.pitchEnvAmt,
-                                    s.glide };
+                                    s.glide, s.pitchBendMultiplier };
         const double w = voiceFrequency (v, s.pitchLfoMultiplier, pitch, s.dt);
         incrementA = s.octaveSpreadA * w / sampleRate;
         incrementB = s.octaveSpreadB * w / sampleRate;

@@ -15,9 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 
     TesselAudioProcessor p;
     const test::Snapshot before (p);
+    const auto settingsBefore = p.getPlaySettings();
     if (! p.loadPresetFile (file))
     {
-        FUZZ_CHECK (test::Snapshot (p) == before);
+        FUZZ_CHECK (test::Snapshot (p) == before && p.getPlaySettings() == settingsBefore);
         return 0;
     }
     FUZZ_CHECK (fuzz::parametersAreFinite (p));
@@ -27,5 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     TesselAudioProcessor restored;
     FUZZ_CHECK (restored.loadPresetFile (resaved));
     FUZZ_CHECK (test::Snapshot (restored) == test::Snapshot (p));
+    FUZZ_CHECK (restored.getPlaySettings() == p.getPlaySettings());
     return 0;
 }

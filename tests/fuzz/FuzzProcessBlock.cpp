@@ -1,6 +1,7 @@
 // The audio thread under any MIDI bytes and any parameter values (anywhere in range, moved between blocks, as a
-// host's automation does), with both wavetables loaded: every output sample must be finite and every voice's
-// phases must stay within one cycle.
+// host's automation does), with both wavetables loaded and the play settings (sustain pedal, pitch bend range,
+// tunings that leave keys silent or reach far up and down) set and changed between blocks: every output sample must
+// be finite and every voice's phases must stay within one cycle.
 #include "FuzzSupport.h"
 
 using namespace vorzel;
@@ -21,6 +22,43 @@ struct Tables
     }
     juce::File a, b;
 };
+
+/** A few tunings that reach the corners: 19 equal steps, a just scale on the white keys only (A4 at 432 Hz), and one
+    pitch an octave wide whose keys leave the audible range within a few octaves of middle C. */
+struct Tunings
+{
+    Tunings()
+    {
+        juce::String nineteen = "19\n19\n";
+        for (int k = 1; k <= 19; ++k)
+            nineteen << juce::String (1200.0 * k / 19.0, 6) << "\n";
+        const char* justMajor = "just\n7\n9/8\n5/4\n4/3\n3/2\n5/3\n15/8\n2/1\n";
+        const char* whiteKeys = "12\n21\n108\n60\n69\n432.0\n7\n0\nx\n1\nx\n2\n3\nx\n4\nx\n5\nx\n6\n";
+        for (const auto& [scale, map] :
+             { std::pair<juce::String, juce::String> { nineteen, {} }, { justMajor, whiteKeys }, { "octaves\n1\n2/1\n", {} } })
+        {
+            auto tuning = Tuning::fromTexts ("fuzz", scale, map.isEmpty() ? juce::String() : "fuzz", map);
+            FUZZ_CHECK (tuning.ok());
+            all.push_back (*tuning.value);
+        }
+    }
+    std::vector<Tuning> all;
+};
+
+/** Play settings from one byte: bit 0 the sustain pedal, bits 1-2 the tuning (none or one of three), bits 3-5 the
+    pitch bend range. */
+void setPlaySettings (TesselAudioProcessor& p, std::uint8_t bits)
+{
+    static const Tunings tunings;
+    static const int ranges[] = { 0, 1, 2, 5, 7, 12, 19, 24 };
+    PlaySettings settings;
+    settings.sustainPedal = (bits & 1) != 0;
+    const int tuning = (bits >> 1) & 3;
+    if (tuning > 0)
+        settings.tuning = tunings.all[static_cast<size_t> (tuning - 1)];
+    settings.pitchBendRange = ranges[(bits >> 3) & 7];
+    p.setPlaySettings (settings);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
@@ -30,7 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 
     fuzz::ByteReader in (data, size);
     TesselAudioProcessor p;
-    p.prepareToPlay (rates[in.byte() % 4], 512);
+    const auto setup = in.byte();
+    p.prepareToPlay (rates[setup % 4], 512);
+    setPlaySettings (p, static_cast<std::uint8_t> (setup >> 2));
     FUZZ_CHECK (p.loadWavetable (tables.a, 256, 0));
     FUZZ_CHECK (p.loadWavetable (tables.b, 16 + in.byte() * 4, 1));
     const auto parameters = p.getParameters();
@@ -73,8 +113,11 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
                 }
                 break;
             }
-            default: // a curve point drawn in the editor
-                p.setEvolutionPoint (in.byte() % 40, static_cast<float> (in.u16()) / 65535.0f, (op & 0x10) != 0);
+            default:
+                if ((op & 0xE0) == 0xE0) // the play settings changed in the editor
+                    setPlaySettings (p, in.byte());
+                else // a curve point drawn in the editor
+                    p.setEvolutionPoint (in.byte() % 40, static_cast<float> (in.u16()) / 65535.0f, (op & 0x10) != 0);
                 break;
         }
     }

@@ -88,6 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
         FUZZ_CHECK (o.presetPath.isNotEmpty() && o.midiPath.isNotEmpty() && o.outputPath.isNotEmpty());
         for (const auto& change : o.parameterOverrides)
             FUZZ_CHECK (std::isfinite (change.plainValue));
+        FUZZ_CHECK (! o.pitchBendRange.has_value() || PlaySettings::isValidPitchBendRange (*o.pitchBendRange));
+        FUZZ_CHECK (o.keyboardMapPath.isEmpty() || o.tuningPath.isNotEmpty());
         sampleRate = o.sampleRate;
         blockSize = o.blockSize;
         tail = o.tailSeconds;

@@ -14,11 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 
     TesselAudioProcessor p;
     const test::Snapshot before (p);
+    const auto settingsBefore = p.getPlaySettings();
     const bool parses = parseStateBlob (data, static_cast<int> (size)) != nullptr;
 
     p.setStateInformation (data, static_cast<int> (size));
     if (! parses)
-        FUZZ_CHECK (test::Snapshot (p) == before);
+        FUZZ_CHECK (test::Snapshot (p) == before && p.getPlaySettings() == settingsBefore);
     FUZZ_CHECK (fuzz::parametersAreFinite (p));
 
     juce::MemoryBlock saved;
@@ -26,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     TesselAudioProcessor restored;
     restored.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
     FUZZ_CHECK (test::Snapshot (restored) == test::Snapshot (p));
+    FUZZ_CHECK (restored.getPlaySettings() == p.getPlaySettings());
     juce::MemoryBlock savedAgain;
     restored.getStateInformation (savedAgain);
     FUZZ_CHECK (savedAgain == saved);

@@ -31,4 +31,26 @@ juce::String applyWavetableOverride (TesselAudioProcessor& processor, const Wave
     return {};
 }
 
+juce::String applyPlayOverrides (TesselAudioProcessor& processor, const RenderOptions& options)
+{
+    auto settings = processor.getPlaySettings();
+    if (options.sustainPedal)
+        settings.sustainPedal = true;
+    if (options.pitchBendRange.has_value())
+        settings.pitchBendRange = *options.pitchBendRange;
+
+    if (options.tuningPath.isNotEmpty())
+    {
+        const auto here = juce::File::getCurrentWorkingDirectory();
+        const auto mapFile = options.keyboardMapPath.isNotEmpty() ? here.getChildFile (options.keyboardMapPath) : juce::File();
+        auto tuning = Tuning::fromFiles (here.getChildFile (options.tuningPath), mapFile);
+        if (! tuning.ok())
+            return (options.keyboardMapPath.isNotEmpty() ? "--tuning/--keyboard-map: " : "--tuning: ") + tuning.error;
+        settings.tuning = std::move (*tuning.value);
+    }
+
+    processor.setPlaySettings (settings);
+    return {};
+}
+
 } // namespace vorzel::render

@@ -26,7 +26,8 @@ void reportWarning (const juce::String& message)
     std::fprintf (stderr, "vorzel-render: warning: %s\n", tools::oneLine (message).toRawUTF8());
 }
 
-/** Applies --wavetable-a/-b and --set after the preset; returns an error line, empty when all applied. */
+/** Applies --wavetable-a/-b, --set and the play settings after the preset; returns an error line, empty when all
+    applied. */
 juce::String applyOverrides (TesselAudioProcessor& processor, const RenderOptions& options)
 {
     for (int slot = 0; slot < 2; ++slot)
@@ -41,7 +42,7 @@ juce::String applyOverrides (TesselAudioProcessor& processor, const RenderOption
         if (auto error = applyParameterOverride (processor, change); error.isNotEmpty())
             return error;
 
-    return {};
+    return applyPlayOverrides (processor, options);
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "tools/render/RenderOptions.h"
 
+#include "engine/play/PlaySettings.h"
 #include "tools/common/StrictNumbers.h"
 #include "tools/render/MidiFileReader.h"
 
@@ -118,6 +119,27 @@ const std::vector<OptionRule>& optionRules()
           { return readWholeInRange ("--cycle-a", v, 1, maxCycleSize, o.wavetables[0].cycleSize); } },
         { "--cycle-b", [] (RenderOptions& o, const juce::String& v)
           { return readWholeInRange ("--cycle-b", v, 1, maxCycleSize, o.wavetables[1].cycleSize); } },
+        { "--pitch-bend-range",
+          [] (RenderOptions& o, const juce::String& v)
+          {
+              int semitones = 0;
+              auto error = readWholeInRange ("--pitch-bend-range", v, 0, PlaySettings::maxPitchBendRange, semitones);
+              if (error.isEmpty())
+                  o.pitchBendRange = semitones;
+              return error;
+          } },
+        { "--tuning",
+          [] (RenderOptions& o, const juce::String& v)
+          {
+              o.tuningPath = v;
+              return juce::String();
+          } },
+        { "--keyboard-map",
+          [] (RenderOptions& o, const juce::String& v)
+          {
+              o.keyboardMapPath = v;
+              return juce::String();
+          } },
     };
     return rules;
 }
@@ -166,6 +188,13 @@ ParsedCommandLine parseRenderCommandLine (const juce::StringArray& arguments)
             options.quiet = true;
             continue;
         }
+        if (argument == "--sustain-pedal")
+        {
+            options.sustainPedal = true;
+            continue;
+        }
+        if (argument.startsWith ("--sustain-pedal="))
+            return reject ("--sustain-pedal takes no value");
 
         // Both "--name value" and "--name=value" are understood.
         const bool inlineValue = argument.startsWith ("--") && argument.containsChar ('=');
@@ -200,6 +229,9 @@ ParsedCommandLine parseRenderCommandLine (const juce::StringArray& arguments)
     for (size_t slot = 0; slot < 2; ++slot)
         if (cycleGiven[slot] && options.wavetables[slot].path.isEmpty())
             return reject (juce::String (slot == 0 ? "--cycle-a needs --wavetable-a" : "--cycle-b needs --wavetable-b"));
+
+    if (options.keyboardMapPath.isNotEmpty() && options.tuningPath.isEmpty())
+        return reject ("--keyboard-map needs --tuning");
 
     result.action = ParsedCommandLine::Action::render;
     return result;
@@ -240,6 +272,14 @@ juce::String renderUsage()
                       "  --wavetable-b FILE   the same for oscillator B\n"
                       "  --cycle-a N          samples per frame for --wavetable-a (default 2048)\n"
                       "  --cycle-b N          samples per frame for --wavetable-b (default 2048)\n"
+                      "  --sustain-pedal      the sustain pedal (controller 64, down at 64 and above) holds the\n"
+                      "                       notes released while it is down until it goes up\n"
+                      "  --pitch-bend-range N semitones a full pitch bend moves every note, 0 to {bendRange}\n"
+                      "                       (0 ignores pitch bend)\n"
+                      "  --tuning FILE.scl    tune the keys to a Scala scale; without --keyboard-map, middle C\n"
+                      "                       (note 60) stays 261.626 Hz and the scale repeats from it\n"
+                      "  --keyboard-map FILE  a Scala keyboard mapping (.kbm) for --tuning: which key plays which\n"
+                      "                       degree, and the reference key's frequency\n"
                       "  --save-preset FILE   write the sound, once the options above are applied, as a preset\n"
                       "                       that keeps its wavetables inside; --midi and --out are then optional\n"
                       "  --quiet, -q          no progress bar (it is drawn only when stderr is a terminal)\n"
@@ -250,6 +290,11 @@ juce::String renderUsage()
                       "refused. Before rendering, the free space beside --out is checked: a WAV file that would not\n"
                       "fit is refused.\n"
                       "\n"
+                      "By default bend and the sustain pedal are ignored and the keys play 12 equal steps, unless\n"
+                      "the preset's own play settings say otherwise; the three options above replace them. A\n"
+                      "tuning file is read strictly: one that is not a valid .scl (or .kbm) is refused with the\n"
+                      "line at fault.\n"
+                      "\n"
                       "A wavetable the preset names but that is found nowhere (not at its path, not kept in the preset,\n"
                       "not in the factory library) is reported in one warning line.\n"
                       "\n"
@@ -257,6 +302,7 @@ juce::String renderUsage()
                       "2 preset cannot be loaded; 3 output cannot be written (including too little free space);\n"
                       "130 interrupted. Errors are one line on stderr.\n");
     return text.replace ("{maxLength}", juce::String (juce::roundToInt (defaultMaxLengthSeconds)))
+        .replace ("{bendRange}", juce::String (PlaySettings::maxPitchBendRange))
         .replace ("{megabytes}", juce::String (maxMidiFileMegabytes))
         .replace ("{tracks}", juce::String (maxMidiTracks))
         .replace ("{events}", juce::String (maxMidiEvents));

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace vorzel::render
@@ -40,6 +41,12 @@ struct RenderOptions
     bool quiet = false;
     std::vector<ParameterOverride> parameterOverrides;
     std::array<WavetableOverride, 2> wavetables; // index 0 oscillator A, 1 oscillator B
+
+    // Play settings that replace the preset's: given options only, the rest stay as the preset has them.
+    bool sustainPedal = false;         // --sustain-pedal: on
+    std::optional<int> pitchBendRange; // --pitch-bend-range N
+    juce::String tuningPath;           // --tuning FILE.scl
+    juce::String keyboardMapPath;      // --keyboard-map FILE.kbm (with --tuning only)
 };
 
 constexpr int minSampleRate = 8000;
