@@ -10,7 +10,8 @@
 # build's window on the same display, restored from a state holding a test wavetable, and the chord comes from a
 # JACK MIDI client (tools/dev/hold-chord.py) on jalv's MIDI input. That figure includes jalv's own work.
 #
-# Usage: measure-app-cpu.sh [--seconds S] [--runs N] [--settle S] [--host | --host-only] [build folder]
+# Usage: measure-app-cpu.sh [--seconds S] [--runs N] [--settle S] [--host | --host-only] [--generic-ui] [--threads]
+#                           [--screenshots DIR] [build folder]
 #   build folder: a Release build (default: build); its Standalone, LV2 bundle and vorzel-host-fixture are used.
 #   --app PATH, --lv2 FOLDER, --fixture PATH   the app, the folder holding Vorzel.lv2 and the host fixture, where
 #                 they are not at their places in the build folder
@@ -18,6 +19,9 @@
 #   --runs N      app starts, each measured at rest and with the chord (default 1)
 #   --settle S    seconds between the window appearing and the first measurement (default 4)
 #   --screenshots DIR  keeps a picture of the screen at rest and with the chord held, per run, in DIR
+#   --threads     also prints each thread's ticks (name from /proc) under each window's figure
+#   --generic-ui  in the host, jalv's own generic controls instead of the plug-in's editor: the figure of the host
+#                 and the plug-in's audio without our editor, to tell the editor's share from the host's
 # Prints one line per window, e.g. "app at rest: 0.73 % of one core (11 ticks in 15.00 s)", and at the end the
 # median of each kind over the runs. Needs Xvfb, xdotool, xdpyinfo, jackd, jack_lsp, jack_capture, python3 and (for
 # --host) jalv.gtk3 with python3-jack-client. Run it on a quiet machine: the figures are the app's alone, but a
@@ -31,6 +35,8 @@ measure_app=1
 measure_host=""
 build=""
 shots=""
+per_thread=""
+generic_ui=""
 app=""
 lv2_folder=""
 fixture=""
@@ -43,6 +49,8 @@ while [ $# -gt 0 ]; do
         --runs) runs="$2"; shift 2 ;;
         --settle) settle="$2"; shift 2 ;;
         --screenshots) shots="$2"; shift 2 ;;
+        --threads) per_thread=1; shift ;;
+        --generic-ui) generic_ui=1; shift ;;
         --host) measure_host=1; shift ;;
         --host-only) measure_host=1; measure_app=""; shift ;;
         -h | --help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
@@ -102,15 +110,31 @@ process_ticks() {
     sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'
 }
 
+# thread_ticks <pid>: one line per thread, "<tid> <ticks> <name>"
+thread_ticks() {
+    local task
+    for task in /proc/"$1"/task/*; do
+        [ -r "$task/stat" ] || continue
+        printf '%s %s %s\n' "${task##*/}" "$(sed 's/^.*) //' "$task/stat" 2>/dev/null | awk '{ print $12 + $13 }')" \
+            "$(tr ' ' '_' <"$task/comm" 2>/dev/null)"
+    done
+}
+
 # measure <pid> <what>: the process's share of one core over the next $seconds seconds
 measure() {
-    local pid="$1" what="$2" t0 t1 c0 c1
+    local pid="$1" what="$2" t0 t1 c0 c1 before=""
     kill -0 "$pid" 2>/dev/null || { echo "FAIL: the process to measure ($what) is gone"; exit 1; }
+    [ -n "$per_thread" ] && before="$(thread_ticks "$pid")"
     c0="$(process_ticks "$pid")"
     t0="$(date +%s.%N)"
     sleep "$seconds"
     c1="$(process_ticks "$pid")"
     t1="$(date +%s.%N)"
+    if [ -n "$per_thread" ]; then
+        # each thread's ticks in the window, the busiest first (a thread that ended in the window is left out)
+        join <(echo "$before" | sort -k1,1) <(thread_ticks "$pid" | sort -k1,1) \
+            | awk '{ d = $4 - $2; if (d > 0) printf "  thread %s (%s): %d ticks\n", $1, $3, d }' | sort -t : -k2,2nr
+    fi
     awk -v what="$what" -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v hz="$ticks_per_second" 'BEGIN {
         printf "%s: %.2f %% of one core (%d ticks in %.2f s)\n", what, 100 * (c1 - c0) / hz / (t1 - t0), c1 - c0, t1 - t0 }' \
         | tee -a "$results"
@@ -192,7 +216,13 @@ measure_host_once() {
     mkdir -p "$work"
     "$fixture" --wavetable "$work/wavetable.wav" --state "$work/state.bin" --lv2-state "$work/lv2-state" --uri "$uri" \
         >"$work/fixture.log" 2>&1 || { echo "FAIL: the host fixture failed"; cat "$work/fixture.log"; exit 1; }
-    HOME="$work" LV2_PATH="$lv2_folder" jalv.gtk3 -n "$client" -l "$work/lv2-state" </dev/null >"$work/jalv.log" 2>&1 &
+    local ui_option=() what="plug-in in jalv"
+    if [ -n "$generic_ui" ]; then
+        ui_option=(-g)
+        what="jalv generic controls"
+    fi
+    HOME="$work" LV2_PATH="$lv2_folder" jalv.gtk3 -n "$client" "${ui_option[@]}" -l "$work/lv2-state" </dev/null \
+        >"$work/jalv.log" 2>&1 &
     JALV_PID=$!
     wait_for_ports --pid "$JALV_PID" "$client:audio_out_1" "$client:audio_out_2" "$client:in"
     local i
@@ -202,10 +232,12 @@ measure_host_once() {
         sleep 0.2
     done
     [ -n "$window" ] || { echo "FAIL: jalv showed no window"; cat "$work/jalv.log"; exit 1; }
-    grep -q "^UI: " "$work/jalv.log" || { echo "FAIL: jalv did not show the plug-in's own editor"; cat "$work/jalv.log"; exit 1; }
+    if [ -z "$generic_ui" ]; then
+        grep -q "^UI: " "$work/jalv.log" || { echo "FAIL: jalv did not show the plug-in's own editor"; cat "$work/jalv.log"; exit 1; }
+    fi
     pointer_outside "$window"
     sleep "$settle"
-    measure "$JALV_PID" "plug-in in jalv at rest"
+    measure "$JALV_PID" "$what at rest"
     screenshot "host-$run-rest"
 
     exec 4> >("$python" "$here/hold-chord.py" "$client:in" 60 64 67 72 >"$work/chord.log" 2>&1)
@@ -216,7 +248,7 @@ measure_host_once() {
     done
     grep -q "^holding" "$work/chord.log" || { echo "FAIL: the chord did not start"; cat "$work/chord.log"; exit 1; }
     sleep 1
-    measure "$JALV_PID" "plug-in in jalv chord held"
+    measure "$JALV_PID" "$what chord held"
     screenshot "host-$run-chord"
     check_sounds "$client:audio_out_1" "$client:audio_out_2"
     exec 4>&- # the end of its input lets the chord go
