@@ -7,3 +7,10 @@
 #else
 #define VORZEL_ALWAYS_INLINE inline
 #endif
+
+// For the rare branches of a per-sample step (a redesign, a random draw): kept out of the loop's body.
+#if defined(__GNUC__)
+#define VORZEL_NOINLINE __attribute__ ((noinline))
+#else
+#define VORZEL_NOINLINE
+#endif

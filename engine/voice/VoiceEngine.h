@@ -72,6 +72,17 @@ public:
         and sets the global filter's cutoff first. The tables stay in place for the whole block. */
     void renderBlock (const VoiceEngineContext& context, const EngineParameters& params, float* left, float* right, int n);
 
+    /** How the voices' samples are worked out: voice by voice (the reference), or several voices side by side in
+        vector lanes wherever the block allows it. Both give the same bits; the lanes are the default. */
+    enum class VoicePath
+    {
+        scalar,
+        lanes
+    };
+    void setVoicePath (VoicePath path) noexcept { voicePath = path; }
+    /** How many blocks the lanes have rendered since the engine was made (the rest went voice by voice). */
+    std::uint64_t blocksRenderedInLanes() const noexcept { return laneBlocks; }
+
     //==============================================================================
     const Voice& getVoice (int index) const noexcept { return voices[static_cast<size_t> (index)]; }
     /** The lowest-index sounding voice, or nullptr. */
@@ -113,6 +124,9 @@ private:
     };
 
     void renderSamples (float* __restrict left, float* __restrict right, int n) noexcept;
+    /** Whether this block's voices can run in lanes: more than one sounds and none changes pitch within it. */
+    bool lanesCanRender() const noexcept;
+    void renderSamplesInLanes (float* __restrict left, float* __restrict right, int n) noexcept;
     StereoSample renderVoice (Voice& voice, const VoiceBlockState& block, const RenderContext& context) noexcept;
     /** One sample of the voice bus: the voices' sum plus noise, soft-clipped, then the global filter when on. */
     StereoSample busSample (StereoSample voiceSum) noexcept;
@@ -141,6 +155,8 @@ private:
     std::array<float, numCurvePoints> curveA {}, curveB {};
     SlotView slotA, slotB;
     CrushTable crushTable;
+    VoicePath voicePath = VoicePath::lanes;
+    std::uint64_t laneBlocks = 0;
 };
 
 } // namespace vorzel

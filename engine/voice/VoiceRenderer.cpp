@@ -3,6 +3,7 @@
 #include "engine/dsp/FilterCutoff.h"
 #include "engine/dsp/Lfo.h"
 #include "engine/voice/Modulation.h"
+#include "engine/voice/VoiceBus.h"
 #include "engine/voice/VoiceEngine.h"
 
 #include <algorithm>
@@ -154,27 +155,14 @@ VORZEL_ALWAYS_INLINE StereoSample VoiceEngine::renderVoice (Voice& v, const Voic
     return out;
 }
 
-VORZEL_ALWAYS_INLINE StereoSample VoiceEngine::busSample (StereoSample bus) noexcept
-{
-    const auto& s = settings;
-    if (s.noiseLevel > 0.0f)
-    {
-        bus.left += (2.0f * random.uniform() - 1.0f) * s.noiseLevel * 0.25f;
-        bus.right += (2.0f * random.uniform() - 1.0f) * s.noiseLevel * 0.25f;
-    }
-
-    bus.left = softClip (bus.left);
-    bus.right = softClip (bus.right);
-
-    if (s.globalFilter)
-    {
-        bus = processStereo (globalFilter, bus);
-    }
-    return bus;
-}
-
 void VoiceEngine::renderSamples (float* __restrict left, float* __restrict right, int n) noexcept
 {
+    if (voicePath == VoicePath::lanes && lanesCanRender())
+    {
+        renderSamplesInLanes (left, right, n);
+        return;
+    }
+
     crushTable.setSteps (settings.crushSteps);
     const RenderContext context { settings, slotA, slotB, curveA, curveB, crushTable };
     const auto& s = context.settings;

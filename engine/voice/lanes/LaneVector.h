@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+namespace vorzel::lanes
+{
+
+/** W voices side by side: float, double and integer vectors of W lanes in the compiler's vector extension, so each
+    operation on them is the scalar operation once per lane (IEEE single and double precision, no contraction) and
+    gives, lane by lane, the scalar bits. The compiler lowers a vector wider than the machine's registers to several
+    registers. Comparisons give masks: all bits set where true. */
+template <int W> struct Lanes
+{
+    static constexpr int width = W;
+    typedef float F __attribute__ ((vector_size (4 * W)));        // single precision
+    typedef double D __attribute__ ((vector_size (8 * W)));       // double precision
+    typedef std::int32_t I __attribute__ ((vector_size (4 * W))); // 32-bit integers and masks of F
+    typedef std::int64_t L __attribute__ ((vector_size (8 * W))); // 64-bit masks of D
+};
+
+template <typename V> inline V splat (decltype (V {}[0]) x) noexcept
+{
+    return V {} + x;
+}
+
+/** Whether any lane of a mask is set. */
+template <typename M> inline bool any (M m) noexcept
+{
+    for (int l = 0; l < static_cast<int> (sizeof (M) / sizeof (m[0])); ++l)
+        if (m[l] != 0)
+            return true;
+    return false;
+}
+
+/** The mask of a double comparison as a mask of float lanes. */
+template <typename I, typename L> inline I narrowMask (L m) noexcept
+{
+    return __builtin_convertvector (m, I);
+}
+
+/** The mask of a float comparison as a mask of double lanes. */
+template <typename L, typename I> inline L widenMask (I m) noexcept
+{
+    return __builtin_convertvector (m, L);
+}
+
+/** x with the sign bit of s (x non-negative or any: the sign of s replaces the sign of x). */
+template <typename F, typename I> inline F copySign (F x, F s) noexcept
+{
+    const I signBit = I {} + static_cast<std::int32_t> (0x80000000u);
+    return reinterpret_cast<F> ((reinterpret_cast<I> (x) & ~signBit) | (reinterpret_cast<I> (s) & signBit));
+}
+
+template <typename F, typename I> inline F absolute (F x) noexcept
+{
+    const I signBit = I {} + static_cast<std::int32_t> (0x80000000u);
+    return reinterpret_cast<F> (reinterpret_cast<I> (x) & ~signBit);
+}
+
+} // namespace vorzel::lanes
