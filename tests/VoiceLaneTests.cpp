@@ -86,12 +86,14 @@ TEST (VoiceLanes, GiveTheVoiceByVoiceBitsForRandomPatchesAndNotes)
     const auto single = makeTable (1, 64, 3);
 
     std::uint64_t laneBlocks = 0;
-    for (unsigned seed = 1; seed <= 60; ++seed)
+    for (unsigned seed = 1; seed <= 80; ++seed)
     {
         std::mt19937 rng (seed);
         const double sampleRate = seed % 3 == 0 ? 44100.0 : 48000.0;
+        // the widest lanes the processor runs (eight with AVX2), and four (SSE2) whatever it has
+        const auto path = rng() % 2 == 0 ? VoiceEngine::VoicePath::lanes : VoiceEngine::VoicePath::sseLanes;
         Player scalar (VoiceEngine::VoicePath::scalar, sampleRate);
-        Player lanes (VoiceEngine::VoicePath::lanes, sampleRate);
+        Player lanes (path, sampleRate);
 
         const WavetableTable* choices[] = { &wide, &narrow, &single, nullptr };
         const auto* tableA = choices[seed % 4 == 3 ? 3 : seed % 3];
@@ -148,7 +150,7 @@ TEST (VoiceLanes, GiveTheVoiceByVoiceBitsForRandomPatchesAndNotes)
         EXPECT_EQ (scalar.engine.blocksRenderedInLanes(), 0u);
     }
     // most blocks hold several steady voices: the lanes did the work
-    EXPECT_GT (laneBlocks, 60u * 120u / 2u);
+    EXPECT_GT (laneBlocks, 80u * 120u / 2u);
 }
 
 } // namespace

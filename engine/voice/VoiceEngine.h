@@ -76,8 +76,9 @@ public:
         vector lanes wherever the block allows it. Both give the same bits; the lanes are the default. */
     enum class VoicePath
     {
-        scalar,
-        lanes
+        scalar,  // voice by voice
+        lanes,   // 8 lanes where the processor has AVX2, else 4
+        sseLanes // 4 lanes (SSE2) whatever the processor has
     };
     void setVoicePath (VoicePath path) noexcept { voicePath = path; }
     /** How many blocks the lanes have rendered since the engine was made (the rest went voice by voice). */
@@ -126,7 +127,7 @@ private:
     void renderSamples (float* __restrict left, float* __restrict right, int n) noexcept;
     /** Whether this block's voices can run in lanes: more than one sounds and none changes pitch within it. */
     bool lanesCanRender() const noexcept;
-    void renderSamplesInLanes (float* __restrict left, float* __restrict right, int n) noexcept;
+    template <int W> void renderSamplesInLanes (float* __restrict left, float* __restrict right, int n) noexcept;
     StereoSample renderVoice (Voice& voice, const VoiceBlockState& block, const RenderContext& context) noexcept;
     /** One sample of the voice bus: the voices' sum plus noise, soft-clipped, then the global filter when on. */
     StereoSample busSample (StereoSample voiceSum) noexcept;

@@ -5,6 +5,7 @@
 #include "engine/voice/Modulation.h"
 #include "engine/voice/VoiceBus.h"
 #include "engine/voice/VoiceEngine.h"
+#include "engine/voice/lanes/LaneDispatch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -157,9 +158,12 @@ VORZEL_ALWAYS_INLINE StereoSample VoiceEngine::renderVoice (Voice& v, const Voic
 
 void VoiceEngine::renderSamples (float* __restrict left, float* __restrict right, int n) noexcept
 {
-    if (voicePath == VoicePath::lanes && lanesCanRender())
+    if (voicePath != VoicePath::scalar && lanesCanRender())
     {
-        renderSamplesInLanes (left, right, n);
+        if (voicePath == VoicePath::lanes && processorHasAvx2())
+            renderSamplesInLanes<8> (left, right, n);
+        else
+            renderSamplesInLanes<4> (left, right, n);
         return;
     }
 

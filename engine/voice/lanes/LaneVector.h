@@ -1,7 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
+#include <utility>
+
+#if defined(__x86_64__) || defined(__i386__) || defined(_M_X64)
+#include <immintrin.h>
+#define VORZEL_LANES_X86 1
+#endif
 
 namespace vorzel::lanes
 {
@@ -22,6 +27,26 @@ template <int W> struct Lanes
 template <typename V> inline V splat (decltype (V {}[0]) x) noexcept
 {
     return V {} + x;
+}
+
+namespace detail
+{
+template <typename F, typename I, std::size_t... l> inline F gatherEach (const float* base, I index, std::index_sequence<l...>) noexcept
+{
+    return F { base[index[l]]... };
+}
+} // namespace detail
+
+/** base[index[l]] in every lane: one gather instruction for 8 lanes (the AVX2 build), lane by lane otherwise. */
+template <typename F, typename I> inline F gather (const float* base, I index) noexcept
+{
+    constexpr std::size_t width = sizeof (F) / sizeof (float);
+#if defined(VORZEL_LANES_X86)
+    if constexpr (width == 8)
+        return reinterpret_cast<F> (_mm256_i32gather_ps (base, reinterpret_cast<__m256i> (index), 4));
+    else
+#endif
+        return detail::gatherEach<F> (base, index, std::make_index_sequence<width> {});
 }
 
 /** Whether any lane of a mask is set. */

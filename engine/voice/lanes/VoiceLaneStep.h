@@ -261,8 +261,8 @@ private:
 
         D value = widenMask<L> ((k & 1) != 0) ? cosR : sinR;
         value = widenMask<L> ((k & 2) != 0) ? -value : value;
-        const F low = __builtin_convertvector (value - detail::sineErrorBound, F);
-        const F high = __builtin_convertvector (value + detail::sineErrorBound, F);
+        const F low = __builtin_convertvector (value - vorzel::detail::sineErrorBound, F);
+        const F high = __builtin_convertvector (value + vorzel::detail::sineErrorBound, F);
         F result = low;
         const I undecided = live & ~((low == high) & narrowMask<I> (inRange));
         if (any (undecided))
@@ -318,13 +318,10 @@ private:
 
     static VORZEL_ALWAYS_INLINE F curveValue (const float* points, I i, I j, F fraction, bool stepped) noexcept
     {
-        F pi, pj;
-        for (int l = 0; l < W; ++l)
-            pi[l] = points[i[l]];
+        const F pi = gather<F> (points, i);
         if (stepped)
             return pi;
-        for (int l = 0; l < W; ++l)
-            pj[l] = points[j[l]];
+        const F pj = gather<F> (points, j);
         return pi + (pj - pi) * fraction;
     }
 
@@ -422,10 +419,7 @@ private:
         const I whole = __builtin_convertvector (magnitude, I);
         I k = whole + ((magnitude - __builtin_convertvector (whole, F) >= 0.5f) ? splat<I> (1) : I {});
         k = inTable ? k : I {};
-        const float* levels = table.levelData();
-        F level;
-        for (int l = 0; l < W; ++l)
-            level[l] = levels[k[l]];
+        const F level = gather<F> (table.levelData(), k);
         F result = copySign<F, I> (level, y);
         const I beyond = live & ~inTable;
         if (any (beyond))
@@ -435,13 +429,13 @@ private:
         return result;
     }
 
-    /** readFramePair lane by lane: frame pair rows given per lane. */
-    static VORZEL_ALWAYS_INLINE F readFramePair (const WavetableTable& table, const float* const* frame0,
-                                                 const float* const* frame1, F t, D p, bool interpolate, I live) noexcept
+    /** readFramePair lane by lane: each lane's two frames given by the offsets of their first samples. */
+    static VORZEL_ALWAYS_INLINE F readFramePair (const WavetableTable& table, I frame0, I frame1, F t, D p, bool interpolate,
+                                                 I live) noexcept
     {
         const int n = table.cycleSize;
+        const float* samples = table.samples.data();
         const D x = static_cast<double> (n) * p;
-        F y0, y1;
         if (interpolate)
         {
             const F xs = __builtin_convertvector (x, F);
@@ -455,16 +449,10 @@ private:
                         s0[l] = k[l] == n ? 0 : ((k[l] % n) + n) % n;
             const I s1 = s0 + 1 == n ? I {} : s0 + 1;
             const F u = xs - __builtin_convertvector (k, F);
-            F a0, a1, c0, c1;
-            for (int l = 0; l < W; ++l)
-            {
-                a0[l] = frame0[l][s0[l]];
-                a1[l] = frame0[l][s1[l]];
-                c0[l] = frame1[l][s0[l]];
-                c1[l] = frame1[l][s1[l]];
-            }
-            y0 = a0 + (a1 - a0) * u;
-            y1 = c0 + (c1 - c0) * u;
+            const F a0 = gather<F> (samples, frame0 + s0), a1 = gather<F> (samples, frame0 + s1);
+            const F c0 = gather<F> (samples, frame1 + s0), c1 = gather<F> (samples, frame1 + s1);
+            const F y0 = a0 + (a1 - a0) * u;
+            const F y1 = c0 + (c1 - c0) * u;
             return y0 + (y1 - y0) * t;
         }
 
@@ -476,11 +464,7 @@ private:
             for (int l = 0; l < W; ++l)
                 if (unusual[l] != 0)
                     s[l] = std::clamp (whole[l] % n, 0, n - 1);
-        for (int l = 0; l < W; ++l)
-        {
-            y0[l] = frame0[l][s[l]];
-            y1[l] = frame1[l][s[l]];
-        }
+        const F y0 = gather<F> (samples, frame0 + s), y1 = gather<F> (samples, frame1 + s);
         return y0 + (y1 - y0) * t;
     }
 
@@ -504,15 +488,9 @@ private:
         I f1 = f0 + 1 > last ? splat<I> (last) : f0 + 1;
         f1 = negative ? splat<I> (std::min (1, last)) : f1;
         const F t = fi - __builtin_convertvector (f0, F);
-        const I safeF0 = live ? f0 : I {};
-        const I safeF1 = live ? f1 : I {};
-        const float* frame0[W];
-        const float* frame1[W];
-        for (int l = 0; l < W; ++l)
-        {
-            frame0[l] = table.frame (safeF0[l]);
-            frame1[l] = table.frame (safeF1[l]);
-        }
+        // where each lane's frames start (the table holds fewer than 2^31 samples); a silent lane reads frame 0
+        const I frame0 = (live ? f0 : I {}) * table.cycleSize;
+        const I frame1 = (live ? f1 : I {}) * table.cycleSize;
 
         const F firstRead = crush (c.crush, readFramePair (table, frame0, frame1, t, first, s.interpolate, live), live);
         const L same = second == first;
