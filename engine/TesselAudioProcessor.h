@@ -125,6 +125,8 @@ public:
     void handleMidiMessage (const juce::MidiMessage& message);
     /** The voices and the block-rate modulation, read-only. */
     const vorzel::VoiceEngine& getVoiceEngine() const noexcept { return voiceEngine; }
+    /** How the voices are rendered (both ways give the same bits): for benchmarks and tests, before playback. */
+    void setVoicePath (vorzel::VoiceEngine::VoicePath path) noexcept { voiceEngine.setVoicePath (path); }
     double getCurrentSampleRate() const noexcept { return currentSampleRate; }
     float getParamValue (vorzel::Param p) const noexcept { return params[static_cast<size_t> (p)]->load(); }
 

@@ -11,6 +11,7 @@
 #include "engine/voice/EngineParameters.h"
 #include "engine/voice/PitchBend.h"
 #include "engine/voice/Voice.h"
+#include "engine/voice/lanes/LaneContext.h"
 #include "engine/wavetable/WavetableTable.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -127,7 +128,11 @@ private:
     void renderSamples (float* __restrict left, float* __restrict right, int n) noexcept;
     /** Whether this block's voices can run in lanes: more than one sounds and none changes pitch within it. */
     bool lanesCanRender() const noexcept;
-    template <int W> void renderSamplesInLanes (float* __restrict left, float* __restrict right, int n) noexcept;
+    /** The voices in lanes: four per SSE2 register, or compiled for AVX2 (used only where the processor has it). */
+    void renderSamplesInLanesSse2 (float* __restrict left, float* __restrict right, int n) noexcept;
+    void renderSamplesInLanesAvx2 (float* __restrict left, float* __restrict right, int n) noexcept;
+    /** What the lanes read for this block (and the crush table made for its bit depth). */
+    lanes::LaneContext prepareLaneContext() noexcept;
     StereoSample renderVoice (Voice& voice, const VoiceBlockState& block, const RenderContext& context) noexcept;
     /** One sample of the voice bus: the voices' sum plus noise, soft-clipped, then the global filter when on. */
     StereoSample busSample (StereoSample voiceSum) noexcept;

@@ -1,9 +1,12 @@
-// The lanes' vectors are wider than one SSE register and only ever pass between functions of this file, all
-// compiled alike: the note that their calling convention would differ from an AVX build's does not concern them.
+// The lanes' vectors can be wider than one SSE register; they only ever pass between functions of this file, all
+// compiled alike, so the note that their calling convention would differ from an AVX build's does not concern them.
 #if defined(__GNUC__) && ! defined(__clang__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
+#define VORZEL_LANE_ISA sse2
+#include "engine/voice/VoiceBus.h"
+#include "engine/voice/VoiceEngine.h"
 #include "engine/voice/lanes/VoiceLaneRenderLoop.h"
 
 namespace vorzel
@@ -23,7 +26,19 @@ bool VoiceEngine::lanesCanRender() const noexcept
     return sounding > 1;
 }
 
-// Four lanes: SSE2, which every x86-64 processor has.
-template void VoiceEngine::renderSamplesInLanes<4> (float* __restrict, float* __restrict, int) noexcept;
+lanes::LaneContext VoiceEngine::prepareLaneContext() noexcept
+{
+    crushTable.setSteps (settings.crushSteps);
+    ++laneBlocks;
+    const auto laneSlot = [] (const SlotView& view) { return lanes::LaneSlot { view.table, view.loaded, view.lastFrame, view.gritSteps }; };
+    return { settings, laneSlot (slotA), laneSlot (slotB), curveA.data(), curveB.data(), crushTable, random, sampleRate };
+}
+
+void VoiceEngine::renderSamplesInLanesSse2 (float* __restrict left, float* __restrict right, int n) noexcept
+{
+    const auto context = prepareLaneContext();
+    lanes::sse2::renderVoices<4> (voices, voiceBlocks, context, [this] (StereoSample sum) { return busSample (sum); }, left,
+                                  right, n);
+}
 
 } // namespace vorzel

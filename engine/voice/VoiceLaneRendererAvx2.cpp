@@ -16,6 +16,7 @@
 #include "engine/voice/Voice.h"
 #include "engine/voice/VoiceBus.h"
 #include "engine/voice/VoiceEngine.h"
+#include "engine/voice/lanes/LaneContext.h"
 #include "engine/wavetable/WavetableTable.h"
 
 #include <algorithm>
@@ -36,6 +37,8 @@
 #define VORZEL_LANES_AVX2_SWITCHED 1
 #endif
 
+#define VORZEL_LANE_ISA avx2
+#define VORZEL_LANES_AVX2 1
 #include "engine/voice/lanes/LaneVector.h"
 #include "engine/voice/lanes/VoiceLaneGroup.h"
 #include "engine/voice/lanes/VoiceLaneRenderLoop.h"
@@ -43,7 +46,13 @@
 
 namespace vorzel
 {
-template void VoiceEngine::renderSamplesInLanes<8> (float* __restrict, float* __restrict, int) noexcept;
+void VoiceEngine::renderSamplesInLanesAvx2 (float* __restrict left, float* __restrict right, int n) noexcept
+{
+    const auto context = prepareLaneContext();
+    // Four lanes: a vector of four doubles fills one AVX register, as four floats fill one SSE register.
+    lanes::avx2::renderVoices<4> (voices, voiceBlocks, context, [this] (StereoSample sum) { return busSample (sum); }, left,
+                                  right, n);
+}
 } // namespace vorzel
 
 #if defined(VORZEL_LANES_AVX2_SWITCHED)

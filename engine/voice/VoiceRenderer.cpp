@@ -161,9 +161,9 @@ void VoiceEngine::renderSamples (float* __restrict left, float* __restrict right
     if (voicePath != VoicePath::scalar && lanesCanRender())
     {
         if (voicePath == VoicePath::lanes && processorHasAvx2())
-            renderSamplesInLanes<8> (left, right, n);
+            renderSamplesInLanesAvx2 (left, right, n);
         else
-            renderSamplesInLanes<4> (left, right, n);
+            renderSamplesInLanesSse2 (left, right, n);
         return;
     }
 

@@ -53,6 +53,7 @@ Measurement runScenario (const Scenario& scenario, const std::array<juce::File, 
         }
     }
 
+    processor.setVoicePath (settings.path);
     processor.prepareToPlay (settings.sampleRate, settings.blockSize);
 
     result.samples = static_cast<juce::int64> (std::llround (settings.secondsPerScenario * settings.sampleRate));

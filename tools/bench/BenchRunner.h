@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/voice/VoiceEngine.h"
 #include "tools/bench/BenchScenarios.h"
 
 #include <array>
@@ -12,6 +13,7 @@ struct BenchSettings
     double sampleRate = 48000.0;
     int blockSize = 512;
     double secondsPerScenario = 20.0;
+    VoiceEngine::VoicePath path = VoiceEngine::VoicePath::lanes; // how the voices are rendered
 };
 
 /** What one timed render of a scenario gave. */

@@ -13,8 +13,10 @@
 namespace
 {
 using namespace vorzel::bench;
+using vorzel::VoiceEngine;
 
 constexpr const char* usage = "Usage: vorzel-bench [--seconds S] [--repeats R] [--only VOICES-PATCH] [--set ID=VALUE]...\n"
+                              "                    [--paths]\n"
                               "       vorzel-bench --contention [--seconds S] [--table FRAMESxCYCLE]\n"
                               "       vorzel-bench --state\n"
                               "\n"
@@ -27,6 +29,8 @@ constexpr const char* usage = "Usage: vorzel-bench [--seconds S] [--repeats R] [
                               "  --only V-P    one scenario, e.g. 16-heavy or 1-default (for profiling)\n"
                               "  --set ID=V    also set parameter ID to V in every scenario, e.g. jumpProb=0 (what a\n"
                               "                setting costs); the ID is checked when the first scenario runs\n"
+                              "  --paths       each scenario voice by voice and in lanes, in alternating runs, with the\n"
+                              "                lanes' speed-up (the lanes: 8 with AVX2, else 4)\n"
                               "\n"
                               "--contention renders 16 voices of the heavy patch in blocks of 64 while another thread,\n"
                               "one condition at a time, does nothing (steady), loads a large table into both slots in a\n"
@@ -48,6 +52,7 @@ struct BenchOptions
     int tableFrames = 256, tableCycle = 2048; // the large table of --contention
     double seconds = 20.0;
     int repeats = 3;
+    bool paths = false;                                           // voice by voice and in lanes, side by side
     juce::String only;                                            // "16-heavy": one scenario; empty: all
     std::vector<vorzel::render::ParameterOverride> extraSettings; // applied after each scenario's patch
 };
@@ -67,6 +72,10 @@ bool parseOptions (int argc, char** argv, BenchOptions& options)
         else if (argument == "--state")
         {
             options.state = true;
+        }
+        else if (argument == "--paths")
+        {
+            options.paths = true;
         }
         else if (argument == "--table")
         {
@@ -217,7 +226,10 @@ int main (int argc, char** argv)
                  "wavetables 2 x %d frames x %d samples\n",
                  settings.sampleRate, settings.blockSize, settings.secondsPerScenario, options.repeats, benchFrames,
                  benchCycleSize);
-    std::printf ("%-7s %-8s %16s %16s\n", "voices", "patch", "realtime-factor", "ns/voice-sample");
+    if (options.paths)
+        std::printf ("%-7s %-8s %16s %16s %9s\n", "voices", "patch", "ns voice by voice", "ns in lanes", "speed-up");
+    else
+        std::printf ("%-7s %-8s %16s %16s\n", "voices", "patch", "realtime-factor", "ns/voice-sample");
 
     for (auto scenario : benchScenarios())
     {
@@ -225,29 +237,48 @@ int main (int argc, char** argv)
         if (options.only.isNotEmpty() && options.only != juce::String (scenario.voices) + "-" + scenario.patchName)
             continue;
 
-        std::vector<Measurement> runs;
+        // With --paths the two ways take turns, so that a machine growing busier or quieter touches both alike.
+        std::vector<VoiceEngine::VoicePath> paths { settings.path };
+        if (options.paths)
+            paths = { VoiceEngine::VoicePath::scalar, VoiceEngine::VoicePath::lanes };
+        std::vector<std::vector<Measurement>> runs (paths.size());
         for (int r = 0; r < options.repeats; ++r)
         {
-            runs.push_back (runScenario (scenario, wavetables, settings));
-            const auto& run = runs.back();
-            if (run.error.isNotEmpty())
+            for (size_t p = 0; p < paths.size(); ++p)
             {
-                std::fprintf (stderr, "vorzel-bench: error: %s\n", run.error.toRawUTF8());
-                return 1;
-            }
-            // A measurement of fewer voices than claimed, or of silence, would be a false figure.
-            if (run.voicesSounding != scenario.voices || ! (run.peak > 0.0f))
-            {
-                std::fprintf (stderr, "vorzel-bench: error: %d voices, %s patch: %d voices sounding at the end, peak %g\n",
-                              scenario.voices, scenario.patchName.toRawUTF8(), run.voicesSounding,
-                              static_cast<double> (run.peak));
-                return 1;
+                auto pathSettings = settings;
+                pathSettings.path = paths[p];
+                runs[p].push_back (runScenario (scenario, wavetables, pathSettings));
+                const auto& run = runs[p].back();
+                if (run.error.isNotEmpty())
+                {
+                    std::fprintf (stderr, "vorzel-bench: error: %s\n", run.error.toRawUTF8());
+                    return 1;
+                }
+                // A measurement of fewer voices than claimed, or of silence, would be a false figure.
+                if (run.voicesSounding != scenario.voices || ! (run.peak > 0.0f))
+                {
+                    std::fprintf (stderr, "vorzel-bench: error: %d voices, %s patch: %d voices sounding at the end, peak %g\n",
+                                  scenario.voices, scenario.patchName.toRawUTF8(), run.voicesSounding,
+                                  static_cast<double> (run.peak));
+                    return 1;
+                }
             }
         }
 
-        const auto m = median (runs);
-        std::printf ("%-7d %-8s %16.1f %16.2f\n", scenario.voices, scenario.patchName.toRawUTF8(),
-                     realtimeFactor (m, settings.sampleRate), nanosecondsPerVoiceSample (m, scenario.voices));
+        if (options.paths)
+        {
+            const double scalar = nanosecondsPerVoiceSample (median (runs[0]), scenario.voices);
+            const double lanes = nanosecondsPerVoiceSample (median (runs[1]), scenario.voices);
+            std::printf ("%-7d %-8s %16.2f %16.2f %8.2fx\n", scenario.voices, scenario.patchName.toRawUTF8(), scalar, lanes,
+                         scalar / lanes);
+        }
+        else
+        {
+            const auto m = median (runs[0]);
+            std::printf ("%-7d %-8s %16.1f %16.2f\n", scenario.voices, scenario.patchName.toRawUTF8(),
+                         realtimeFactor (m, settings.sampleRate), nanosecondsPerVoiceSample (m, scenario.voices));
+        }
         std::fflush (stdout);
     }
     return 0;

@@ -1,6 +1,13 @@
 #pragma once
 
+// Compiled once per instruction set, each time in its own namespace (VORZEL_LANE_ISA, set by the including file),
+// so that no function compiled for one instruction set can stand in for another's at link time.
+#if ! defined(VORZEL_LANE_ISA)
+#error "define VORZEL_LANE_ISA (the instruction set's namespace) before including the lanes"
+#endif
+
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #if defined(__x86_64__) || defined(__i386__) || defined(_M_X64)
@@ -8,7 +15,7 @@
 #define VORZEL_LANES_X86 1
 #endif
 
-namespace vorzel::lanes
+namespace vorzel::lanes::VORZEL_LANE_ISA
 {
 
 /** W voices side by side: float, double and integer vectors of W lanes in the compiler's vector extension, so each
@@ -37,25 +44,41 @@ template <typename F, typename I, std::size_t... l> inline F gatherEach (const f
 }
 } // namespace detail
 
-/** base[index[l]] in every lane: one gather instruction for 8 lanes (the AVX2 build), lane by lane otherwise. */
+/** base[index[l]] in every lane: one gather instruction where compiled for AVX2, lane by lane otherwise. */
 template <typename F, typename I> inline F gather (const float* base, I index) noexcept
 {
     constexpr std::size_t width = sizeof (F) / sizeof (float);
-#if defined(VORZEL_LANES_X86)
+#if defined(VORZEL_LANES_X86) && defined(VORZEL_LANES_AVX2)
     if constexpr (width == 8)
         return reinterpret_cast<F> (_mm256_i32gather_ps (base, reinterpret_cast<__m256i> (index), 4));
+    else if constexpr (width == 4)
+        return reinterpret_cast<F> (_mm_i32gather_ps (base, reinterpret_cast<__m128i> (index), 4));
     else
 #endif
         return detail::gatherEach<F> (base, index, std::make_index_sequence<width> {});
 }
 
-/** Whether any lane of a mask is set. */
+/** Whether any lane of a mask is set: its halves or-ed together down to one SSE register, whose byte signs are
+    read at once. */
 template <typename M> inline bool any (M m) noexcept
 {
-    for (int l = 0; l < static_cast<int> (sizeof (M) / sizeof (m[0])); ++l)
+    constexpr std::size_t bytes = sizeof (M);
+#if defined(VORZEL_LANES_X86)
+    __m128i all;
+    std::memcpy (&all, &m, 16);
+    for (std::size_t offset = 16; offset < bytes; offset += 16)
+    {
+        __m128i part;
+        std::memcpy (&part, reinterpret_cast<const char*> (&m) + offset, 16);
+        all = _mm_or_si128 (all, part);
+    }
+    return _mm_movemask_epi8 (all) != 0;
+#else
+    for (std::size_t l = 0; l < bytes / sizeof (m[0]); ++l)
         if (m[l] != 0)
             return true;
     return false;
+#endif
 }
 
 /** The mask of a double comparison as a mask of float lanes. */
@@ -83,4 +106,4 @@ template <typename F, typename I> inline F absolute (F x) noexcept
     return reinterpret_cast<F> (reinterpret_cast<I> (x) & ~signBit);
 }
 
-} // namespace vorzel::lanes
+} // namespace vorzel::lanes::VORZEL_LANE_ISA

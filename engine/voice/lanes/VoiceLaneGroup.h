@@ -6,7 +6,7 @@
 #include <array>
 #include <limits>
 
-namespace vorzel::lanes
+namespace vorzel::lanes::VORZEL_LANE_ISA
 {
 
 /** Up to W sounding voices laid out lane by lane (structure of arrays), for the length of one block: loaded from
@@ -134,4 +134,4 @@ private:
     }
 };
 
-} // namespace vorzel::lanes
+} // namespace vorzel::lanes::VORZEL_LANE_ISA

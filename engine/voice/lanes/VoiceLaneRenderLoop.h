@@ -1,19 +1,23 @@
 #pragma once
 
-#include "engine/voice/VoiceBus.h"
-#include "engine/voice/VoiceEngine.h"
+#include "engine/voice/Voice.h"
+#include "engine/voice/lanes/LaneContext.h"
 #include "engine/voice/lanes/VoiceLaneStep.h"
 
-namespace vorzel
+#include <array>
+
+namespace vorzel::lanes::VORZEL_LANE_ISA
 {
 
-template <int W> void VoiceEngine::renderSamplesInLanes (float* __restrict left, float* __restrict right, int n) noexcept
+/** Renders n samples of the sounding voices in groups of W lanes: each sample's voice sum (from +0, the voices in
+    index order) goes through `bus` (noise, soft clip, the global filter) into left and right. `blocks[v]` holds
+    voice v's phase increments for the block. */
+template <int W, typename Blocks, typename Bus>
+void renderVoices (std::array<Voice, numVoices>& voices, const Blocks& blocks, const LaneContext& context, Bus&& bus,
+                   float* __restrict left, float* __restrict right, int n) noexcept
 {
-    using Group = lanes::VoiceLaneGroup<W>;
-    using Step = lanes::VoiceLaneStep<W>;
-
-    crushTable.setSteps (settings.crushSteps);
-    ++laneBlocks;
+    using Group = VoiceLaneGroup<W>;
+    using Step = VoiceLaneStep<W>;
 
     // The sounding voices in index order, W to a group: lane order is voice order, so the bus adds the voices and
     // the jumps draw from the generator in the order the voice-by-voice path does.
@@ -25,38 +29,34 @@ template <int W> void VoiceEngine::renderSamplesInLanes (float* __restrict left,
             continue;
         if (groups[numGroups].count == W)
             ++numGroups;
-        groups[numGroups].add (voices[v], static_cast<int> (v), voiceBlocks[v].incrementA, voiceBlocks[v].incrementB);
+        groups[numGroups].add (voices[v], static_cast<int> (v), blocks[v].incrementA, blocks[v].incrementB);
     }
     ++numGroups;
 
-    const auto laneSlot = [] (const SlotView& view) { return lanes::LaneSlot { view.table, view.loaded, view.lastFrame, view.gritSteps }; };
-    const lanes::LaneContext context { settings,   laneSlot (slotA), laneSlot (slotB), curveA.data(), curveB.data(),
-                                       crushTable, random,           sampleRate };
-
     for (int i = 0; i < n; ++i)
     {
-        StereoSample bus;
+        StereoSample sum;
         for (size_t k = 0; k < numGroups; ++k)
         {
             auto& group = groups[k];
-            if (! lanes::any (group.active))
+            if (! any (group.active))
                 continue;
             const auto out = Step::step (group, context);
             for (int l = 0; l < group.count; ++l)
             {
                 if (out.adds[l] == 0)
                     continue; // a voice that had ended before this sample adds nothing
-                bus.left += out.left[l];
-                bus.right += out.right[l];
+                sum.left += out.left[l];
+                sum.right += out.right[l];
             }
         }
-        bus = busSample (bus);
-        left[i] = bus.left;
-        right[i] = bus.right;
+        const StereoSample sample = bus (sum);
+        left[i] = sample.left;
+        right[i] = sample.right;
     }
 
     for (size_t k = 0; k < numGroups; ++k)
         groups[k].store();
 }
 
-} // namespace vorzel
+} // namespace vorzel::lanes::VORZEL_LANE_ISA

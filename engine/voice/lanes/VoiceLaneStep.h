@@ -7,35 +7,15 @@
 #include "engine/dsp/MathConstants.h"
 #include "engine/dsp/Random15.h"
 #include "engine/voice/BlockSettings.h"
+#include "engine/voice/lanes/LaneContext.h"
 #include "engine/voice/lanes/VoiceLaneGroup.h"
 #include "engine/wavetable/WavetableTable.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace vorzel::lanes
+namespace vorzel::lanes::VORZEL_LANE_ISA
 {
-
-/** A slot as the lanes read it during one block. */
-struct LaneSlot
-{
-    const WavetableTable* table = nullptr;
-    bool loaded = false;
-    float lastFrame = 0.0f;
-    int gritSteps = 6;
-};
-
-/** What one sample of every lane group reads and the generator it draws from. */
-struct LaneContext
-{
-    const BlockSettings& settings;
-    LaneSlot slotA, slotB;
-    const float* curveA; // 32 points each
-    const float* curveB;
-    const CrushTable& crush;
-    Random15& random;
-    double sampleRate;
-};
 
 /** One sample of every voice of a group, each lane doing its voice's operations in the order the scalar voice
     does them, so that every lane gives the scalar voice's bits. What has no exact vector form is done lane by lane
@@ -567,4 +547,4 @@ private:
     }
 };
 
-} // namespace vorzel::lanes
+} // namespace vorzel::lanes::VORZEL_LANE_ISA
