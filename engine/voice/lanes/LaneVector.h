@@ -50,12 +50,35 @@ template <typename F, typename I> inline F gather (const float* base, I index) n
     constexpr std::size_t width = sizeof (F) / sizeof (float);
 #if defined(VORZEL_LANES_X86) && defined(VORZEL_LANES_AVX2)
     if constexpr (width == 8)
-        return reinterpret_cast<F> (_mm256_i32gather_ps (base, reinterpret_cast<__m256i> (index), 4));
+        return reinterpret_cast<F> (_mm256_mask_i32gather_ps (_mm256_setzero_ps(), base, reinterpret_cast<__m256i> (index),
+                                                              _mm256_castsi256_ps (_mm256_set1_epi32 (-1)), 4));
     else if constexpr (width == 4)
-        return reinterpret_cast<F> (_mm_i32gather_ps (base, reinterpret_cast<__m128i> (index), 4));
+        return reinterpret_cast<F> (_mm_mask_i32gather_ps (_mm_setzero_ps(), base, reinterpret_cast<__m128i> (index),
+                                                           _mm_castsi128_ps (_mm_set1_epi32 (-1)), 4));
     else
 #endif
         return detail::gatherEach<F> (base, index, std::make_index_sequence<width> {});
+}
+
+/** base[index[l]] and base[index[l] + 1] in every lane (both within the table): where compiled for AVX2, four
+    pairs in one gather of 64-bit elements, split into the first and the second of each pair. */
+template <typename F, typename I> inline void gatherNeighbours (const float* base, I index, F& first, F& second) noexcept
+{
+#if defined(VORZEL_LANES_X86) && defined(VORZEL_LANES_AVX2)
+    if constexpr (sizeof (F) == 4 * sizeof (float))
+    {
+        const __m256d all = _mm256_castsi256_pd (_mm256_set1_epi64x (-1));
+        const __m256d pairs = _mm256_mask_i32gather_pd (_mm256_setzero_pd(), reinterpret_cast<const double*> (base),
+                                                        reinterpret_cast<__m128i> (index), all, 4);
+        const __m256 both = _mm256_castpd_ps (pairs); // f0 s0 f1 s1 | f2 s2 f3 s3
+        const __m128 low = _mm256_castps256_ps128 (both), high = _mm256_extractf128_ps (both, 1);
+        first = reinterpret_cast<F> (_mm_shuffle_ps (low, high, _MM_SHUFFLE (2, 0, 2, 0)));
+        second = reinterpret_cast<F> (_mm_shuffle_ps (low, high, _MM_SHUFFLE (3, 1, 3, 1)));
+        return;
+    }
+#endif
+    first = gather<F> (base, index);
+    second = gather<F> (base, index + 1);
 }
 
 /** Whether any lane of a mask is set: its halves or-ed together down to one SSE register, whose byte signs are

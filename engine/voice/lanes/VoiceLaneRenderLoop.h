@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dsp/AlwaysInline.h"
 #include "engine/voice/Voice.h"
 #include "engine/voice/lanes/LaneContext.h"
 #include "engine/voice/lanes/VoiceLaneStep.h"
@@ -8,6 +9,35 @@
 
 namespace vorzel::lanes::VORZEL_LANE_ISA
 {
+
+/** Adds the lanes' outputs to the sum one lane after the other, left and right side by side; a lane that adds
+    nothing adds -0, which leaves every sum as it is. */
+template <typename F, typename I> VORZEL_ALWAYS_INLINE void addInVoiceOrder (StereoSample& sum, F left, F right, I adds) noexcept
+{
+    const F nothing = splat<F> (-0.0f);
+    left = adds ? left : nothing;
+    right = adds ? right : nothing;
+    if constexpr (sizeof (F) == 4 * sizeof (float))
+    {
+        typedef float Pair __attribute__ ((vector_size (2 * sizeof (float))));
+        const F low = __builtin_shufflevector (left, right, 0, 4, 1, 5);  // L0 R0 L1 R1
+        const F high = __builtin_shufflevector (left, right, 2, 6, 3, 7); // L2 R2 L3 R3
+        Pair total { sum.left, sum.right };
+        total = total + __builtin_shufflevector (low, low, 0, 1);
+        total = total + __builtin_shufflevector (low, low, 2, 3);
+        total = total + __builtin_shufflevector (high, high, 0, 1);
+        total = total + __builtin_shufflevector (high, high, 2, 3);
+        sum = { total[0], total[1] };
+    }
+    else
+    {
+        for (std::size_t l = 0; l < sizeof (F) / sizeof (float); ++l)
+        {
+            sum.left += left[l];
+            sum.right += right[l];
+        }
+    }
+}
 
 /** Renders n samples of the sounding voices in groups of W lanes: each sample's voice sum (from +0, the voices in
     index order) goes through `bus` (noise, soft clip, the global filter) into left and right. `blocks[v]` holds
@@ -42,13 +72,7 @@ void renderVoices (std::array<Voice, numVoices>& voices, const Blocks& blocks, c
             if (! any (group.active))
                 continue;
             const auto out = Step::step (group, context);
-            for (int l = 0; l < group.count; ++l)
-            {
-                if (out.adds[l] == 0)
-                    continue; // a voice that had ended before this sample adds nothing
-                sum.left += out.left[l];
-                sum.right += out.right[l];
-            }
+            addInVoiceOrder (sum, out.left, out.right, out.adds);
         }
         const StereoSample sample = bus (sum);
         left[i] = sample.left;

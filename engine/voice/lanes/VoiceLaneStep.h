@@ -167,7 +167,15 @@ public:
 private:
     static VORZEL_ALWAYS_INLINE void tickEnvelope (I& stage, F& level, const EnvelopeSettings& e, I mask) noexcept
     {
-        const I isIdle = stage == 0, isAttack = stage == 1, isDecay = stage == 2, isSustain = stage == 3, isRelease = stage == 4;
+        // A held note spends nearly all its samples in sustain, where the level follows the control.
+        const I isSustain = stage == 3;
+        if (! any (mask & ~isSustain))
+        {
+            level = mask ? splat<F> (e.sustain) : level;
+            return;
+        }
+
+        const I isIdle = stage == 0, isAttack = stage == 1, isDecay = stage == 2, isRelease = stage == 4;
         const F sustain = splat<F> (e.sustain);
         F next = isSustain ? sustain : level;
         next = isIdle ? F {} : next;
@@ -338,6 +346,8 @@ private:
     static VORZEL_ALWAYS_INLINE F wrap01 (F x, I live) noexcept
     {
         const I inUnit = (x >= 0.0f) & (x < 1.0f);
+        if (! any (live & ~inUnit))
+            return x; // the usual case: every position already within [0, 1)
         const I small = absolute<F, I> (x) < 8388608.0f;
         F r = x - __builtin_convertvector (__builtin_convertvector (x, I), F);
         r = r == 0.0f ? copySign<F, I> (F {}, x) : r;
@@ -429,8 +439,18 @@ private:
                         s0[l] = k[l] == n ? 0 : ((k[l] % n) + n) % n;
             const I s1 = s0 + 1 == n ? I {} : s0 + 1;
             const F u = xs - __builtin_convertvector (k, F);
-            const F a0 = gather<F> (samples, frame0 + s0), a1 = gather<F> (samples, frame0 + s1);
-            const F c0 = gather<F> (samples, frame1 + s0), c1 = gather<F> (samples, frame1 + s1);
+            F a0, a1, c0, c1;
+            if (any (s1 == 0))
+            {
+                // a cycle's last sample: its neighbour is the cycle's first
+                a0 = gather<F> (samples, frame0 + s0), a1 = gather<F> (samples, frame0 + s1);
+                c0 = gather<F> (samples, frame1 + s0), c1 = gather<F> (samples, frame1 + s1);
+            }
+            else
+            {
+                gatherNeighbours (samples, frame0 + s0, a0, a1);
+                gatherNeighbours (samples, frame1 + s0, c0, c1);
+            }
             const F y0 = a0 + (a1 - a0) * u;
             const F y1 = c0 + (c1 - c0) * u;
             return y0 + (y1 - y0) * t;
