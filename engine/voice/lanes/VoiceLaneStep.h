@@ -409,7 +409,8 @@ private:
         const I whole = __builtin_convertvector (magnitude, I);
         I k = whole + ((magnitude - __builtin_convertvector (whole, F) >= 0.5f) ? splat<I> (1) : I {});
         k = inTable ? k : I {};
-        const F level = gather<F> (table.levelData(), k);
+        // the table's level k / steps is that single-precision quotient: four divisions cost less than a gather
+        const F level = __builtin_convertvector (k, F) / steps;
         F result = copySign<F, I> (level, y);
         const I beyond = live & ~inTable;
         if (any (beyond))
