@@ -16,7 +16,7 @@ using namespace vorzel::bench;
 using vorzel::VoiceEngine;
 
 constexpr const char* usage = "Usage: vorzel-bench [--seconds S] [--repeats R] [--only VOICES-PATCH] [--set ID=VALUE]...\n"
-                              "                    [--paths]\n"
+                              "                    [--paths [--sse2]]\n"
                               "       vorzel-bench --contention [--seconds S] [--table FRAMESxCYCLE]\n"
                               "       vorzel-bench --state\n"
                               "\n"
@@ -30,7 +30,8 @@ constexpr const char* usage = "Usage: vorzel-bench [--seconds S] [--repeats R] [
                               "  --set ID=V    also set parameter ID to V in every scenario, e.g. jumpProb=0 (what a\n"
                               "                setting costs); the ID is checked when the first scenario runs\n"
                               "  --paths       each scenario voice by voice and in lanes, in alternating runs, with the\n"
-                              "                lanes' speed-up (the lanes: 8 with AVX2, else 4)\n"
+                              "                lanes' speed-up (the lanes as compiled for AVX2 where the processor has\n"
+                              "                it, else for SSE2; with --sse2 always for SSE2)\n"
                               "\n"
                               "--contention renders 16 voices of the heavy patch in blocks of 64 while another thread,\n"
                               "one condition at a time, does nothing (steady), loads a large table into both slots in a\n"
@@ -53,6 +54,7 @@ struct BenchOptions
     double seconds = 20.0;
     int repeats = 3;
     bool paths = false;                                           // voice by voice and in lanes, side by side
+    bool sse2 = false;                                            // the lanes compiled for SSE2 whatever the processor
     juce::String only;                                            // "16-heavy": one scenario; empty: all
     std::vector<vorzel::render::ParameterOverride> extraSettings; // applied after each scenario's patch
 };
@@ -76,6 +78,10 @@ bool parseOptions (int argc, char** argv, BenchOptions& options)
         else if (argument == "--paths")
         {
             options.paths = true;
+        }
+        else if (argument == "--sse2")
+        {
+            options.sse2 = true;
         }
         else if (argument == "--table")
         {
@@ -240,7 +246,7 @@ int main (int argc, char** argv)
         // With --paths the two ways take turns, so that a machine growing busier or quieter touches both alike.
         std::vector<VoiceEngine::VoicePath> paths { settings.path };
         if (options.paths)
-            paths = { VoiceEngine::VoicePath::scalar, VoiceEngine::VoicePath::lanes };
+            paths = { VoiceEngine::VoicePath::scalar, options.sse2 ? VoiceEngine::VoicePath::sseLanes : VoiceEngine::VoicePath::lanes };
         std::vector<std::vector<Measurement>> runs (paths.size());
         for (int r = 0; r < options.repeats; ++r)
         {

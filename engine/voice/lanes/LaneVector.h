@@ -87,8 +87,8 @@ template <typename M> inline bool any (M m) noexcept
 {
     constexpr std::size_t bytes = sizeof (M);
 #if defined(VORZEL_LANES_X86)
-    __m128i all;
-    std::memcpy (&all, &m, 16);
+    __m128i all = _mm_setzero_si128();
+    std::memcpy (&all, &m, bytes < 16 ? bytes : 16);
     for (std::size_t offset = 16; offset < bytes; offset += 16)
     {
         __m128i part;

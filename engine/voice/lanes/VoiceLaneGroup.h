@@ -33,6 +33,11 @@ template <int W> struct VoiceLaneGroup
     I pitchEnvDone {};
     F lastOctaves {}; // the filter-cutoff octaves each lane's cached cutoff was last asked for (NaN: ask again)
 
+    // What the last sample found where nothing that moves them has moved since (no scan, no LFO, no jump):
+    // the curves' values and the wrapped frame positions. Forgotten at the start of every block.
+    F knownPosA {}, knownPosB {}, knownFrameA {}, knownFrameB {};
+    bool positionsKnown = false, framePositionsKnown = false;
+
     // Each voice's filter: [section][channel] states and [section] coefficients.
     F x1[2][2] {}, x2[2][2] {}, y1[2][2] {}, y2[2][2] {};
     F b0[2] {}, b1[2] {}, b2[2] {}, a1[2] {}, a2[2] {};

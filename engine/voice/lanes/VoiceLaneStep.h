@@ -64,20 +64,39 @@ public:
         if (s.posLFODepth != 0.0f)
             posLfo = sine (twoPi * g.posLfoPhase, live);
 
-        advanceScan (g, s.scanIncrement, s.scanStyle, liveD & ~widenMask<L> (g.scanHeld));
+        const L moving = liveD & ~widenMask<L> (g.scanHeld);
+        if (any (moving))
+        {
+            advanceScan (g, s.scanIncrement, s.scanStyle, moving);
+            g.positionsKnown = false;
+        }
 
-        // the curves at the scan position
-        const F x = __builtin_convertvector (g.scanPosition, F);
-        const I nonNegative = x >= 0.0f;
-        const F t = nonNegative ? (x > 1.0f ? splat<F> (1.0f) : x) * 31.0f : F {};
-        I i = nonNegative ? __builtin_convertvector (t, I) : I {};
-        i = i < 0 ? I {} : i;
-        i = i > 31 ? splat<I> (31) : i;
-        const I j = i + 1 > 31 ? splat<I> (31) : i + 1;
-        const F fraction = t - __builtin_convertvector (i, F);
-        const F evoShift = s.evoLFODepth * evoLfo * 0.5f;
-        const F posA = clamp01 (curveValue (c.curveA, i, j, fraction, s.steppedA) + evoShift);
-        const F posB = clamp01 (curveValue (c.curveB, i, j, fraction, s.steppedB) + evoShift);
+        // The curves at the scan position. While no scan moves and no LFO shifts them, they give what they gave last
+        // time (the curves hold still within a block).
+        F posA, posB;
+        if (g.positionsKnown)
+        {
+            posA = g.knownPosA;
+            posB = g.knownPosB;
+        }
+        else
+        {
+            const F x = __builtin_convertvector (g.scanPosition, F);
+            const I nonNegative = x >= 0.0f;
+            const F t = nonNegative ? (x > 1.0f ? splat<F> (1.0f) : x) * 31.0f : F {};
+            I i = nonNegative ? __builtin_convertvector (t, I) : I {};
+            i = i < 0 ? I {} : i;
+            i = i > 31 ? splat<I> (31) : i;
+            const I j = i + 1 > 31 ? splat<I> (31) : i + 1;
+            const F fraction = t - __builtin_convertvector (i, F);
+            const F evoShift = s.evoLFODepth * evoLfo * 0.5f;
+            posA = clamp01 (curveValue (c.curveA, i, j, fraction, s.steppedA) + evoShift);
+            posB = clamp01 (curveValue (c.curveB, i, j, fraction, s.steppedB) + evoShift);
+            g.knownPosA = posA;
+            g.knownPosB = posB;
+            g.positionsKnown = s.evoLFODepth == 0.0f;
+            g.framePositionsKnown = false;
+        }
 
         // phases; a wrap of oscillator A may draw a random jump
         g.phaseA = liveD ? g.phaseA + g.incrementA : g.phaseA;
@@ -87,7 +106,10 @@ public:
         {
             g.phaseA = wrapA ? g.phaseA - 1.0 : g.phaseA;
             if (s.jumpProb > 0.0f)
+            {
                 drawJumps (g, c.random, s.jumpProb, wrapA, posA);
+                g.framePositionsKnown = false;
+            }
             wholeCyclesOff (g.phaseA, wrapA & (g.phaseA >= 1.0));
         }
         const L wrapB = liveD & (g.phaseB >= 1.0);
@@ -97,9 +119,21 @@ public:
             wholeCyclesOff (g.phaseB, wrapB & (g.phaseB >= 1.0));
         }
 
-        const F posLfoShift = s.posLFODepth * posLfo * 0.5f;
-        const F fA = wrap01 (posA + g.jumpOffset + g.velocityOffset + posLfoShift, live);
-        const F fB = wrap01 (posB + g.jumpOffset + g.velocityOffset + posLfoShift, live);
+        F fA, fB;
+        if (g.framePositionsKnown)
+        {
+            fA = g.knownFrameA;
+            fB = g.knownFrameB;
+        }
+        else
+        {
+            const F posLfoShift = s.posLFODepth * posLfo * 0.5f;
+            fA = wrap01 (posA + g.jumpOffset + g.velocityOffset + posLfoShift, live);
+            fB = wrap01 (posB + g.jumpOffset + g.velocityOffset + posLfoShift, live);
+            g.knownFrameA = fA;
+            g.knownFrameB = fB;
+            g.framePositionsKnown = s.posLFODepth == 0.0f;
+        }
 
         // read phases: grit quantises them, the stored phases stay
         D pA = g.phaseA;
