@@ -149,8 +149,9 @@ TEST (VoiceLanes, GiveTheVoiceByVoiceBitsForRandomPatchesAndNotes)
         laneBlocks += lanes.engine.blocksRenderedInLanes();
         EXPECT_EQ (scalar.engine.blocksRenderedInLanes(), 0u);
     }
-    // most blocks hold several steady voices: the lanes did the work
-    EXPECT_GT (laneBlocks, 80u * 120u / 2u);
+    // most blocks hold several steady voices: the lanes did the work (the eight-lane half only where the processor
+    // has AVX2)
+    EXPECT_GT (laneBlocks, 80u * 120u / 4u);
 }
 
 } // namespace

@@ -78,8 +78,8 @@ public:
     enum class VoicePath
     {
         scalar,  // voice by voice
-        lanes,   // 8 lanes where the processor has AVX2, else 4
-        sseLanes // 4 lanes (SSE2) whatever the processor has
+        lanes,   // four lanes compiled for AVX2 where the processor has it, else voice by voice
+        sseLanes // two lanes compiled for SSE2, whatever the processor has (slower than voice by voice)
     };
     void setVoicePath (VoicePath path) noexcept { voicePath = path; }
     /** How many blocks the lanes have rendered since the engine was made (the rest went voice by voice). */
@@ -128,7 +128,8 @@ private:
     void renderSamples (float* __restrict left, float* __restrict right, int n) noexcept;
     /** Whether this block's voices can run in lanes: more than one sounds and none changes pitch within it. */
     bool lanesCanRender() const noexcept;
-    /** The voices in lanes: four per SSE2 register, or compiled for AVX2 (used only where the processor has it). */
+    /** The voices in lanes, as many as doubles fill one register: two compiled for SSE2, four for AVX2 (used only
+        where the processor has it). */
     void renderSamplesInLanesSse2 (float* __restrict left, float* __restrict right, int n) noexcept;
     void renderSamplesInLanesAvx2 (float* __restrict left, float* __restrict right, int n) noexcept;
     /** What the lanes read for this block (and the crush table made for its bit depth). */

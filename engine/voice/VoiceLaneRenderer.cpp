@@ -37,7 +37,8 @@ lanes::LaneContext VoiceEngine::prepareLaneContext() noexcept
 void VoiceEngine::renderSamplesInLanesSse2 (float* __restrict left, float* __restrict right, int n) noexcept
 {
     const auto context = prepareLaneContext();
-    lanes::sse2::renderVoices<4> (voices, voiceBlocks, context, [this] (StereoSample sum) { return busSample (sum); }, left,
+    // Two lanes: a vector of two doubles fills one SSE register.
+    lanes::sse2::renderVoices<2> (voices, voiceBlocks, context, [this] (StereoSample sum) { return busSample (sum); }, left,
                                   right, n);
 }
 

@@ -158,12 +158,16 @@ VORZEL_ALWAYS_INLINE StereoSample VoiceEngine::renderVoice (Voice& v, const Voic
 
 void VoiceEngine::renderSamples (float* __restrict left, float* __restrict right, int n) noexcept
 {
-    if (voicePath != VoicePath::scalar && lanesCanRender())
+    // The lanes where they are faster: compiled for AVX2, on a processor that has it. Without AVX2 the voices go one
+    // by one (the SSE2 lanes give the same bits but are slower than this path there).
+    if (voicePath == VoicePath::lanes && processorHasAvx2() && lanesCanRender())
     {
-        if (voicePath == VoicePath::lanes && processorHasAvx2())
-            renderSamplesInLanesAvx2 (left, right, n);
-        else
-            renderSamplesInLanesSse2 (left, right, n);
+        renderSamplesInLanesAvx2 (left, right, n);
+        return;
+    }
+    if (voicePath == VoicePath::sseLanes && lanesCanRender())
+    {
+        renderSamplesInLanesSse2 (left, right, n);
         return;
     }
 
