@@ -36,7 +36,7 @@ Measurement runScenario (const Scenario& scenario, const std::array<juce::File, 
 
     for (int slot = 0; slot < 2; ++slot)
     {
-        const render::WavetableOverride table { wavetables[static_cast<size_t> (slot)].getFullPathName(), 2048 };
+        const render::WavetableOverride table { wavetables[static_cast<size_t> (slot)].getFullPathName(), settings.cycleSize };
         if (const auto error = render::applyWavetableOverride (processor, table, slot); error.isNotEmpty())
         {
             result.error = error;

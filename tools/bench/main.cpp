@@ -16,7 +16,7 @@ using namespace vorzel::bench;
 using vorzel::VoiceEngine;
 
 constexpr const char* usage = "Usage: vorzel-bench [--seconds S] [--repeats R] [--only VOICES-PATCH] [--set ID=VALUE]...\n"
-                              "                    [--paths [--sse2]]\n"
+                              "                    [--paths [--sse2]] [--table FxC]\n"
                               "       vorzel-bench --contention [--seconds S] [--table FRAMESxCYCLE]\n"
                               "       vorzel-bench --state\n"
                               "\n"
@@ -40,7 +40,8 @@ constexpr const char* usage = "Usage: vorzel-bench [--seconds S] [--repeats R] [
                               "largest block time in microseconds, and the blocks in which the audio thread had to wait\n"
                               "for another thread. Then how long one LOAD holds the message thread.\n"
                               "  --seconds S   seconds of audio per condition (default 5)\n"
-                              "  --table FxC   the large table's frames and cycle size (default 256x2048)\n"
+                              "  --table FxC   the large table's frames and cycle size (default 256x2048); without\n"
+                              "                --contention the scenarios play this table in both slots\n"
                               "\n"
                               "--state saves and restores the whole sound with the two benchmark tables loaded: the sizes of\n"
                               "a host state and a preset (both keep the tables inside) and the median times to write and to\n"
@@ -50,7 +51,8 @@ struct BenchOptions
 {
     bool contention = false;
     bool state = false;
-    int tableFrames = 256, tableCycle = 2048; // the large table of --contention
+    int tableFrames = 256, tableCycle = 2048; // the large table of --contention (and of the scenarios, with tableGiven)
+    bool tableGiven = false;
     double seconds = 20.0;
     int repeats = 3;
     bool paths = false;                                           // voice by voice and in lanes, side by side
@@ -91,6 +93,7 @@ bool parseOptions (int argc, char** argv, BenchOptions& options)
                 return false;
             options.tableFrames = static_cast<int> (*frames);
             options.tableCycle = static_cast<int> (*cycle);
+            options.tableGiven = true;
             ++i;
         }
         else if (argument == "--seconds")
@@ -200,7 +203,16 @@ int main (int argc, char** argv)
     folder.getFile().createDirectory();
     if (options.contention)
         return runContentionBench (options, folder.getFile());
-    const auto wavetables = writeBenchWavetables (folder.getFile());
+    auto wavetables = writeBenchWavetables (folder.getFile());
+    int frames = benchFrames, cycleSize = benchCycleSize;
+    if (options.tableGiven && ! options.state)
+    {
+        // both slots play one large table
+        const auto large = writeLargeWavetable (folder.getFile(), options.tableFrames, options.tableCycle);
+        wavetables = { large, large };
+        frames = options.tableFrames;
+        cycleSize = options.tableCycle;
+    }
     if (wavetables[0] == juce::File())
     {
         std::fprintf (stderr, "vorzel-bench: error: cannot write the wavetables to %s\n",
@@ -227,11 +239,11 @@ int main (int argc, char** argv)
         return 0;
     }
 
-    const BenchSettings settings { 48000.0, 512, options.seconds };
+    BenchSettings settings { 48000.0, 512, options.seconds };
+    settings.cycleSize = cycleSize;
     std::printf ("vorzel-bench: %.0f Hz, block %d, %g s of audio per run, median of %d runs, "
                  "wavetables 2 x %d frames x %d samples\n",
-                 settings.sampleRate, settings.blockSize, settings.secondsPerScenario, options.repeats, benchFrames,
-                 benchCycleSize);
+                 settings.sampleRate, settings.blockSize, settings.secondsPerScenario, options.repeats, frames, cycleSize);
     if (options.paths)
         std::printf ("%-7s %-8s %16s %16s %9s\n", "voices", "patch", "ns voice by voice", "ns in lanes", "speed-up");
     else
