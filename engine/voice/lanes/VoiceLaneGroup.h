@@ -22,6 +22,7 @@ template <int W> struct VoiceLaneGroup
     std::array<Voice*, W> voices {};
     std::array<int, W> voiceIndex {};
 
+    I occupied {}; // lanes holding a voice
     I active {};
     F velocity {}, jumpOffset {}, velocityOffset {};
     D phaseA {}, phaseB {}, scanPosition {}, evoLfoPhase {}, posLfoPhase {};
@@ -47,6 +48,7 @@ template <int W> struct VoiceLaneGroup
         const int l = count++;
         voices[static_cast<size_t> (l)] = &v;
         voiceIndex[static_cast<size_t> (l)] = index;
+        occupied[l] = -1;
         active[l] = v.active ? -1 : 0;
         velocity[l] = v.velocity;
         jumpOffset[l] = v.jumpOffset;

@@ -561,6 +561,16 @@ private:
         if (any (moved))
             redesign (g, c, moved, octaves);
 
+        // An ended voice's filter keeps its state for the voice's next note; a lane holding no voice keeps nothing.
+        if (any (g.occupied & ~live))
+            runFilter<true> (g, live, left, right);
+        else
+            runFilter<false> (g, live, left, right);
+    }
+
+    template <bool someEnded>
+    static VORZEL_ALWAYS_INLINE void runFilter (Group& g, I live, F& left, F& right) noexcept
+    {
         F x[2] = { left, right };
         for (int k = 0; k < 2; ++k)
             for (int ch = 0; ch < 2; ++ch)
@@ -571,10 +581,20 @@ private:
                 y = y + g.b2[k] * g.x2[k][ch];
                 y = y - g.a1[k] * g.y1[k][ch];
                 y = y - g.a2[k] * g.y2[k][ch];
-                g.x2[k][ch] = live ? g.x1[k][ch] : g.x2[k][ch];
-                g.x1[k][ch] = live ? in : g.x1[k][ch];
-                g.y2[k][ch] = live ? g.y1[k][ch] : g.y2[k][ch];
-                g.y1[k][ch] = live ? y : g.y1[k][ch];
+                if constexpr (someEnded)
+                {
+                    g.x2[k][ch] = live ? g.x1[k][ch] : g.x2[k][ch];
+                    g.x1[k][ch] = live ? in : g.x1[k][ch];
+                    g.y2[k][ch] = live ? g.y1[k][ch] : g.y2[k][ch];
+                    g.y1[k][ch] = live ? y : g.y1[k][ch];
+                }
+                else
+                {
+                    g.x2[k][ch] = g.x1[k][ch];
+                    g.x1[k][ch] = in;
+                    g.y2[k][ch] = g.y1[k][ch];
+                    g.y1[k][ch] = y;
+                }
                 x[ch] = y;
             }
         left = x[0];
