@@ -38,6 +38,10 @@ template <int W> struct VoiceLaneGroup
     // the curves' values and the wrapped frame positions. Forgotten at the start of every block.
     F knownPosA {}, knownPosB {}, knownFrameA {}, knownFrameB {};
     bool positionsKnown = false, framePositionsKnown = false;
+    // The curve points each lane's scan position lies between (its points i and j, i in knownSegment).
+    F segmentA[2] {}, segmentB[2] {};
+    I knownSegment {};
+    bool segmentsKnown = false;
 
     // Each voice's filter: [section][channel] states and [section] coefficients.
     F x1[2][2] {}, x2[2][2] {}, y1[2][2] {}, y2[2][2] {};

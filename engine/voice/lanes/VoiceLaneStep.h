@@ -90,8 +90,18 @@ public:
             const I j = i + 1 > 31 ? splat<I> (31) : i + 1;
             const F fraction = t - __builtin_convertvector (i, F);
             const F evoShift = s.evoLFODepth * evoLfo * 0.5f;
-            posA = clamp01 (curveValue (c.curveA, i, j, fraction, s.steppedA) + evoShift);
-            posB = clamp01 (curveValue (c.curveB, i, j, fraction, s.steppedB) + evoShift);
+            // the points around each lane's position, read again only when a lane reaches another pair
+            if (! g.segmentsKnown || any (i != g.knownSegment))
+            {
+                g.segmentA[0] = gather<F> (c.curveA, i);
+                g.segmentA[1] = gather<F> (c.curveA, j);
+                g.segmentB[0] = gather<F> (c.curveB, i);
+                g.segmentB[1] = gather<F> (c.curveB, j);
+                g.knownSegment = i;
+                g.segmentsKnown = true;
+            }
+            posA = clamp01 (curveValue (g.segmentA, fraction, s.steppedA) + evoShift);
+            posB = clamp01 (curveValue (g.segmentB, fraction, s.steppedB) + evoShift);
             g.knownPosA = posA;
             g.knownPosB = posB;
             g.positionsKnown = s.evoLFODepth == 0.0f;
@@ -338,12 +348,13 @@ private:
         g.scanPosition = moving ? pos : g.scanPosition;
     }
 
-    static VORZEL_ALWAYS_INLINE F curveValue (const float* points, I i, I j, F fraction, bool stepped) noexcept
+    /** A curve's value between the points below and above (j is i + 1, or i at the last point). */
+    static VORZEL_ALWAYS_INLINE F curveValue (const F (&points)[2], F fraction, bool stepped) noexcept
     {
-        const F pi = gather<F> (points, i);
+        const F pi = points[0];
         if (stepped)
             return pi;
-        const F pj = gather<F> (points, j);
+        const F pj = points[1];
         return pi + (pj - pi) * fraction;
     }
 
