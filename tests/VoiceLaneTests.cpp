@@ -139,10 +139,11 @@ TEST (VoiceLanes, GiveTheVoiceByVoiceBitsForRandomPatchesAndNotes)
             for (int i = 0; i < n; ++i)
             {
                 const auto k = static_cast<size_t> (i);
-                if (std::memcmp (&leftS[k], &leftL[k], sizeof (float)) != 0 || std::memcmp (&rightS[k], &rightL[k], sizeof (float)) != 0)
+                if (std::memcmp (&leftS[k], &leftL[k], sizeof (float)) != 0
+                    || std::memcmp (&rightS[k], &rightL[k], sizeof (float)) != 0)
                 {
-                    FAIL() << "patch " << seed << ", block " << block << ", sample " << i << ": voice by voice " << leftS[k] << " / "
-                           << rightS[k] << ", in lanes " << leftL[k] << " / " << rightL[k];
+                    FAIL() << "patch " << seed << ", block " << block << ", sample " << i << ": voice by voice " << leftS[k]
+                           << " / " << rightS[k] << ", in lanes " << leftL[k] << " / " << rightL[k];
                 }
             }
         }

@@ -30,7 +30,9 @@ lanes::LaneContext VoiceEngine::prepareLaneContext() noexcept
 {
     crushTable.setSteps (settings.crushSteps);
     ++laneBlocks;
-    const auto laneSlot = [] (const SlotView& view) { return lanes::LaneSlot { view.table, view.loaded, view.lastFrame, view.gritSteps }; };
+    const auto laneSlot = [] (const SlotView& view) {
+        return lanes::LaneSlot { view.table, view.loaded, view.lastFrame, view.gritSteps };
+    };
     return { settings, laneSlot (slotA), laneSlot (slotB), curveA.data(), curveB.data(), crushTable, random, sampleRate };
 }
 
@@ -38,8 +40,8 @@ void VoiceEngine::renderSamplesInLanesSse2 (float* __restrict left, float* __res
 {
     const auto context = prepareLaneContext();
     // Two lanes: a vector of two doubles fills one SSE register.
-    lanes::sse2::renderVoices<2> (voices, voiceBlocks, context, [this] (StereoSample sum) { return busSample (sum); }, left,
-                                  right, n);
+    lanes::sse2::renderVoices<2> (
+        voices, voiceBlocks, context, [this] (StereoSample sum) { return busSample (sum); }, left, right, n);
 }
 
 } // namespace vorzel

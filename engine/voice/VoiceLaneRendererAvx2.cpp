@@ -1,7 +1,7 @@
 // Eight lanes, compiled for AVX2 and run only where the processor has it (processorHasAvx2). Everything this file
 // shares with the rest of the program is included before the switch to AVX2, so no shared inline function is
 // compiled here for AVX2 (the linker could otherwise pick that copy for processors without it); only what is
-// defined after the switch (the lanes' templates, instantiated here for eight lanes alone) is.
+// defined after the switch (the lanes' templates, in a namespace of their own) is.
 #if defined(__GNUC__) && ! defined(__clang__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
@@ -23,13 +23,15 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #if defined(__clang__)
-#pragma clang attribute push(__attribute__ ((target ("avx2"))), apply_to = function)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
 #elif defined(__GNUC__)
 #pragma GCC push_options
 #pragma GCC target("avx2")
@@ -50,8 +52,8 @@ void VoiceEngine::renderSamplesInLanesAvx2 (float* __restrict left, float* __res
 {
     const auto context = prepareLaneContext();
     // Four lanes: a vector of four doubles fills one AVX register, as four floats fill one SSE register.
-    lanes::avx2::renderVoices<4> (voices, voiceBlocks, context, [this] (StereoSample sum) { return busSample (sum); }, left,
-                                  right, n);
+    lanes::avx2::renderVoices<4> (
+        voices, voiceBlocks, context, [this] (StereoSample sum) { return busSample (sum); }, left, right, n);
 }
 } // namespace vorzel
 

@@ -14,7 +14,7 @@ struct BenchSettings
     int blockSize = 512;
     double secondsPerScenario = 20.0;
     VoiceEngine::VoicePath path = VoiceEngine::VoicePath::lanes; // how the voices are rendered
-    int cycleSize = 2048;                                         // the wavetables' cycle size
+    int cycleSize = 2048;                                        // the wavetables' cycle size
 };
 
 /** What one timed render of a scenario gave. */

@@ -258,7 +258,8 @@ int main (int argc, char** argv)
         // With --paths the two ways take turns, so that a machine growing busier or quieter touches both alike.
         std::vector<VoiceEngine::VoicePath> paths { settings.path };
         if (options.paths)
-            paths = { VoiceEngine::VoicePath::scalar, options.sse2 ? VoiceEngine::VoicePath::sseLanes : VoiceEngine::VoicePath::lanes };
+            paths = { VoiceEngine::VoicePath::scalar,
+                      options.sse2 ? VoiceEngine::VoicePath::sseLanes : VoiceEngine::VoicePath::lanes };
         std::vector<std::vector<Measurement>> runs (paths.size());
         for (int r = 0; r < options.repeats; ++r)
         {

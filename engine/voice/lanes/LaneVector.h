@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #if defined(__x86_64__) || defined(__i386__) || defined(_M_X64)
@@ -31,14 +32,19 @@ template <int W> struct Lanes
     typedef std::int64_t L __attribute__ ((vector_size (8 * W))); // 64-bit masks of D
 };
 
-template <typename V> inline V splat (decltype (V {}[0]) x) noexcept
+/** The type of one lane of a vector. */
+template <typename V> using LaneOf = std::remove_cv_t<std::remove_reference_t<decltype (std::declval<V>()[0])>>;
+
+/** x in every lane. */
+template <typename V> inline V splat (LaneOf<V> x) noexcept
 {
     return V {} + x;
 }
 
 namespace detail
 {
-template <typename F, typename I, std::size_t... l> inline F gatherEach (const float* base, I index, std::index_sequence<l...>) noexcept
+template <typename F, typename I, std::size_t... l>
+inline F gatherEach (const float* base, I index, std::index_sequence<l...>) noexcept
 {
     return F { base[index[l]]... };
 }
@@ -107,13 +113,13 @@ template <typename M> inline bool any (M m) noexcept
 /** The mask of a double comparison as a mask of float lanes. */
 template <typename I, typename L> inline I narrowMask (L m) noexcept
 {
-    return __builtin_convertvector (m, I);
+    return __builtin_convertvector(m, I);
 }
 
 /** The mask of a float comparison as a mask of double lanes. */
 template <typename L, typename I> inline L widenMask (I m) noexcept
 {
-    return __builtin_convertvector (m, L);
+    return __builtin_convertvector(m, L);
 }
 
 /** x with the sign bit of s (x non-negative or any: the sign of s replaces the sign of x). */

@@ -81,14 +81,14 @@ public:
         }
         else
         {
-            const F x = __builtin_convertvector (g.scanPosition, F);
+            const F x = __builtin_convertvector(g.scanPosition, F);
             const I nonNegative = x >= 0.0f;
             const F t = nonNegative ? (x > 1.0f ? splat<F> (1.0f) : x) * 31.0f : F {};
-            I i = nonNegative ? __builtin_convertvector (t, I) : I {};
+            I i = nonNegative ? __builtin_convertvector(t, I) : I {};
             i = i < 0 ? I {} : i;
             i = i > 31 ? splat<I> (31) : i;
             const I j = i + 1 > 31 ? splat<I> (31) : i + 1;
-            const F fraction = t - __builtin_convertvector (i, F);
+            const F fraction = t - __builtin_convertvector(i, F);
             const F evoShift = s.evoLFODepth * evoLfo * 0.5f;
             // the points around each lane's position, read again only when a lane reaches another pair
             if (! g.segmentsKnown || any (i != g.knownSegment))
@@ -189,9 +189,9 @@ public:
             {
                 F ringAL = aL, ringAR = aR, ringBL = bL, ringBR = bR;
                 if (! c.slotA.loaded)
-                    ringAL = ringAR = emptySlotSine (__builtin_convertvector (pA, F), live);
+                    ringAL = ringAR = emptySlotSine (__builtin_convertvector(pA, F), live);
                 if (! c.slotB.loaded)
-                    ringBL = ringBR = emptySlotSine (__builtin_convertvector (pBo, F), live);
+                    ringBL = ringBR = emptySlotSine (__builtin_convertvector(pBo, F), live);
                 ringL = ringAL * ringBL;
                 ringR = ringAR * ringBR;
             }
@@ -276,8 +276,8 @@ private:
         constexpr double pio2Low = 6.07710050650619224932e-11;
         const L inRange = (x >= 0.0) & (x <= 8.0);
         const D scaled = x * twoOverPi;
-        const I k = __builtin_convertvector (scaled + 0.5, I);
-        const D kd = __builtin_convertvector (k, D);
+        const I k = __builtin_convertvector(scaled + 0.5, I);
+        const D kd = __builtin_convertvector(k, D);
         const D r = (x - kd * pio2High) - kd * pio2Low;
         const D z = r * r;
 
@@ -293,8 +293,8 @@ private:
 
         D value = widenMask<L> ((k & 1) != 0) ? cosR : sinR;
         value = widenMask<L> ((k & 2) != 0) ? -value : value;
-        const F low = __builtin_convertvector (value - vorzel::detail::sineErrorBound, F);
-        const F high = __builtin_convertvector (value + vorzel::detail::sineErrorBound, F);
+        const F low = __builtin_convertvector(value - vorzel::detail::sineErrorBound, F);
+        const F high = __builtin_convertvector(value + vorzel::detail::sineErrorBound, F);
         F result = low;
         const I undecided = live & ~((low == high) & narrowMask<I> (inRange));
         if (any (undecided))
@@ -323,7 +323,7 @@ private:
             }
             case ScanStyle::backAndForth:
             {
-                pos = pos + __builtin_convertvector (g.scanDirection, D) * inc;
+                pos = pos + __builtin_convertvector(g.scanDirection, D) * inc;
                 const L top = pos >= 1.0;
                 const L bottom = ~top & (pos <= 0.0);
                 pos = top ? splat<D> (1.0) : (bottom ? D {} : pos);
@@ -394,7 +394,7 @@ private:
         if (! any (live & ~inUnit))
             return x; // the usual case: every position already within [0, 1)
         const I small = absolute<F, I> (x) < 8388608.0f;
-        F r = x - __builtin_convertvector (__builtin_convertvector (x, I), F);
+        F r = x - __builtin_convertvector(__builtin_convertvector(x, I), F);
         r = r == 0.0f ? copySign<F, I> (F {}, x) : r;
         r = inUnit ? x : r;
         r = r < 0.0f ? r + 1.0f : r;
@@ -411,7 +411,7 @@ private:
         const double stepsD = static_cast<double> (steps);
         const D x = stepsD * phase;
         const L usual = (x >= 0.0) & (x < 2147483648.0);
-        D result = __builtin_convertvector (__builtin_convertvector (x, I), D) / stepsD;
+        D result = __builtin_convertvector(__builtin_convertvector(x, I), D) / stepsD;
         const L unusual = live & ~usual;
         if (any (unusual))
             for (int l = 0; l < W; ++l)
@@ -451,11 +451,11 @@ private:
         const F y = x * steps;
         const F magnitude = absolute<F, I> (y);
         const I inTable = magnitude < static_cast<float> (CrushTable::numLevels - 1);
-        const I whole = __builtin_convertvector (magnitude, I);
-        I k = whole + ((magnitude - __builtin_convertvector (whole, F) >= 0.5f) ? splat<I> (1) : I {});
+        const I whole = __builtin_convertvector(magnitude, I);
+        I k = whole + ((magnitude - __builtin_convertvector(whole, F) >= 0.5f) ? splat<I> (1) : I {});
         k = inTable ? k : I {};
         // the table's level k / steps is that single-precision quotient: four divisions cost less than a gather
-        const F level = __builtin_convertvector (k, F) / steps;
+        const F level = __builtin_convertvector(k, F) / steps;
         F result = copySign<F, I> (level, y);
         const I beyond = live & ~inTable;
         if (any (beyond))
@@ -474,8 +474,8 @@ private:
         const D x = static_cast<double> (n) * p;
         if (interpolate)
         {
-            const F xs = __builtin_convertvector (x, F);
-            const I k = __builtin_convertvector (xs, I);
+            const F xs = __builtin_convertvector(x, F);
+            const I k = __builtin_convertvector(xs, I);
             const I inCycle = (k >= 0) & (k < n);
             I s0 = inCycle ? k : I {};
             const I unusual = live & ~inCycle;
@@ -484,7 +484,7 @@ private:
                     if (unusual[l] != 0)
                         s0[l] = k[l] == n ? 0 : ((k[l] % n) + n) % n;
             const I s1 = s0 + 1 == n ? I {} : s0 + 1;
-            const F u = xs - __builtin_convertvector (k, F);
+            const F u = xs - __builtin_convertvector(k, F);
             F a0, a1, c0, c1;
             if (any (s1 == 0))
             {
@@ -502,7 +502,7 @@ private:
             return y0 + (y1 - y0) * t;
         }
 
-        const I whole = __builtin_convertvector (x, I);
+        const I whole = __builtin_convertvector(x, I);
         const I inCycle = (whole >= 0) & (whole < n);
         I s = inCycle ? whole : I {};
         const I unusual = live & ~inCycle;
@@ -528,12 +528,12 @@ private:
         // the frame pair at fi, as framePairAt finds it
         const F fi = slot.lastFrame * framePos;
         const int last = table.numFrames - 1;
-        I f0 = __builtin_convertvector (fi, I);
+        I f0 = __builtin_convertvector(fi, I);
         const I negative = f0 < 0;
         f0 = negative ? I {} : (f0 > last ? splat<I> (last) : f0);
         I f1 = f0 + 1 > last ? splat<I> (last) : f0 + 1;
         f1 = negative ? splat<I> (std::min (1, last)) : f1;
-        const F t = fi - __builtin_convertvector (f0, F);
+        const F t = fi - __builtin_convertvector(f0, F);
         // where each lane's frames start (the table holds fewer than 2^31 samples); a silent lane reads frame 0
         const I frame0 = (live ? f0 : I {}) * table.cycleSize;
         const I frame1 = (live ? f1 : I {}) * table.cycleSize;
@@ -579,8 +579,7 @@ private:
             runFilter<false> (g, live, left, right);
     }
 
-    template <bool someEnded>
-    static VORZEL_ALWAYS_INLINE void runFilter (Group& g, I live, F& left, F& right) noexcept
+    template <bool someEnded> static VORZEL_ALWAYS_INLINE void runFilter (Group& g, I live, F& left, F& right) noexcept
     {
         F x[2] = { left, right };
         for (int k = 0; k < 2; ++k)
