@@ -90,7 +90,7 @@ TEST (VoiceLanes, GiveTheVoiceByVoiceBitsForRandomPatchesAndNotes)
     {
         std::mt19937 rng (seed);
         const double sampleRate = seed % 3 == 0 ? 44100.0 : 48000.0;
-        // the widest lanes the processor runs (eight with AVX2), and four (SSE2) whatever it has
+        // the lanes the engine plays with (compiled for AVX2, where the processor has it), and the SSE2 lanes
         const auto path = rng() % 2 == 0 ? VoiceEngine::VoicePath::lanes : VoiceEngine::VoicePath::sseLanes;
         Player scalar (VoiceEngine::VoicePath::scalar, sampleRate);
         Player lanes (path, sampleRate);
@@ -150,7 +150,7 @@ TEST (VoiceLanes, GiveTheVoiceByVoiceBitsForRandomPatchesAndNotes)
         laneBlocks += lanes.engine.blocksRenderedInLanes();
         EXPECT_EQ (scalar.engine.blocksRenderedInLanes(), 0u);
     }
-    // most blocks hold several steady voices: the lanes did the work (the eight-lane half only where the processor
+    // most blocks hold several steady voices: the lanes did the work (the AVX2 half only where the processor
     // has AVX2)
     EXPECT_GT (laneBlocks, 80u * 120u / 4u);
 }

@@ -1,4 +1,4 @@
-// Eight lanes, compiled for AVX2 and run only where the processor has it (processorHasAvx2). Everything this file
+// The voices in lanes compiled for AVX2, run only where the processor has it (processorHasAvx2). Everything this file
 // shares with the rest of the program is included before the switch to AVX2, so no shared inline function is
 // compiled here for AVX2 (the linker could otherwise pick that copy for processors without it); only what is
 // defined after the switch (the lanes' templates, in a namespace of their own) is.
