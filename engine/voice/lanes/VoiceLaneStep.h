@@ -209,6 +209,18 @@ public:
     }
 
 private:
+    /** `result`, with the lanes in `which` (rarely any) replaced by `scalar` of the same lane of x: the scalar code
+        for what the vector code leaves to it. */
+    template <typename V, typename M, typename X, typename Scalar>
+    static VORZEL_ALWAYS_INLINE V scalarWhere (M which, V result, X x, Scalar&& scalar) noexcept
+    {
+        if (any (which))
+            for (int l = 0; l < W; ++l)
+                if (which[l] != 0)
+                    result[l] = scalar (x[l]);
+        return result;
+    }
+
     static VORZEL_ALWAYS_INLINE void tickEnvelope (I& stage, F& level, const EnvelopeSettings& e, I mask) noexcept
     {
         // A held note spends nearly all its samples in sustain, where the level follows the control.
@@ -295,13 +307,8 @@ private:
         value = widenMask<L> ((k & 2) != 0) ? -value : value;
         const F low = __builtin_convertvector(value - vorzel::detail::sineErrorBound, F);
         const F high = __builtin_convertvector(value + vorzel::detail::sineErrorBound, F);
-        F result = low;
         const I undecided = live & ~((low == high) & narrowMask<I> (inRange));
-        if (any (undecided))
-            for (int l = 0; l < W; ++l)
-                if (undecided[l] != 0)
-                    result[l] = static_cast<float> (std::sin (x[l]));
-        return result;
+        return scalarWhere (undecided, low, x, [] (double value) { return static_cast<float> (std::sin (value)); });
     }
 
     static VORZEL_ALWAYS_INLINE void advanceScan (Group& g, double inc, ScanStyle style, L moving) noexcept
@@ -382,10 +389,7 @@ private:
 
     static VORZEL_ALWAYS_INLINE void wholeCyclesOff (D& phase, L more) noexcept
     {
-        if (any (more))
-            for (int l = 0; l < W; ++l)
-                if (more[l] != 0)
-                    phase[l] = phase[l] - std::floor (phase[l]);
+        phase = scalarWhere (more, phase, phase, [] (double value) { return value - std::floor (value); });
     }
 
     static VORZEL_ALWAYS_INLINE F wrap01 (F x, I live) noexcept
@@ -398,12 +402,7 @@ private:
         r = r == 0.0f ? copySign<F, I> (F {}, x) : r;
         r = inUnit ? x : r;
         r = r < 0.0f ? r + 1.0f : r;
-        const I large = live & ~inUnit & ~small;
-        if (any (large))
-            for (int l = 0; l < W; ++l)
-                if (large[l] != 0)
-                    r[l] = vorzel::wrap01 (x[l]);
-        return r;
+        return scalarWhere (live & ~inUnit & ~small, r, x, [] (float value) { return vorzel::wrap01 (value); });
     }
 
     static VORZEL_ALWAYS_INLINE D gritPhase (D phase, int steps, L live) noexcept
@@ -411,36 +410,22 @@ private:
         const double stepsD = static_cast<double> (steps);
         const D x = stepsD * phase;
         const L usual = (x >= 0.0) & (x < 2147483648.0);
-        D result = __builtin_convertvector(__builtin_convertvector(x, I), D) / stepsD;
-        const L unusual = live & ~usual;
-        if (any (unusual))
-            for (int l = 0; l < W; ++l)
-                if (unusual[l] != 0)
-                    result[l] = gritPhaseWithSteps (phase[l], steps);
-        return result;
+        const D result = __builtin_convertvector(__builtin_convertvector(x, I), D) / stepsD;
+        return scalarWhere (live & ~usual, result, phase, [steps] (double value) { return gritPhaseWithSteps (value, steps); });
     }
 
     static VORZEL_ALWAYS_INLINE D wrapPhase (D phase, L live) noexcept
     {
-        const L outside = live & ~((phase >= 0.0) & (phase < 1.0));
-        if (any (outside))
-            for (int l = 0; l < W; ++l)
-                if (outside[l] != 0)
-                    phase[l] = vorzel::wrapPhase (phase[l]);
-        return phase;
+        return scalarWhere (live & ~((phase >= 0.0) & (phase < 1.0)), phase, phase,
+                            [] (double value) { return vorzel::wrapPhase (value); });
     }
 
     static VORZEL_ALWAYS_INLINE D unitRemainder (D x, L live) noexcept
     {
         const L inUnit = (x >= 0.0) & (x < 1.0);
         const L inSecond = (x >= 1.0) & (x < 2.0);
-        D r = inSecond ? x - 1.0 : x;
-        const L other = live & ~inUnit & ~inSecond;
-        if (any (other))
-            for (int l = 0; l < W; ++l)
-                if (other[l] != 0)
-                    r[l] = vorzel::unitRemainder (x[l]);
-        return r;
+        const D r = inSecond ? x - 1.0 : x;
+        return scalarWhere (live & ~inUnit & ~inSecond, r, x, [] (double value) { return vorzel::unitRemainder (value); });
     }
 
     static VORZEL_ALWAYS_INLINE F crush (const CrushTable& table, F x, I live) noexcept
@@ -456,13 +441,16 @@ private:
         k = inTable ? k : I {};
         // the table's level k / steps is that single-precision quotient: four divisions cost less than a gather
         const F level = __builtin_convertvector(k, F) / steps;
-        F result = copySign<F, I> (level, y);
-        const I beyond = live & ~inTable;
-        if (any (beyond))
-            for (int l = 0; l < W; ++l)
-                if (beyond[l] != 0)
-                    result[l] = table.crush (x[l]);
-        return result;
+        const F result = copySign<F, I> (level, y);
+        return scalarWhere (live & ~inTable, result, x, [&table] (float value) { return table.crush (value); });
+    }
+
+    /** A read index within a cycle of n samples: itself where it is within the cycle already (the usual case),
+        otherwise what `unusual` makes of it, lane by lane. */
+    template <typename Unusual> static VORZEL_ALWAYS_INLINE I indexInCycle (I index, int n, I live, Unusual&& unusual) noexcept
+    {
+        const I inCycle = (index >= 0) & (index < n);
+        return scalarWhere (live & ~inCycle, inCycle ? index : I {}, index, unusual);
     }
 
     /** readFramePair lane by lane: each lane's two frames given by the offsets of their first samples. */
@@ -476,13 +464,8 @@ private:
         {
             const F xs = __builtin_convertvector(x, F);
             const I k = __builtin_convertvector(xs, I);
-            const I inCycle = (k >= 0) & (k < n);
-            I s0 = inCycle ? k : I {};
-            const I unusual = live & ~inCycle;
-            if (any (unusual))
-                for (int l = 0; l < W; ++l)
-                    if (unusual[l] != 0)
-                        s0[l] = k[l] == n ? 0 : ((k[l] % n) + n) % n;
+            // the cycle wraps: k mod n
+            const I s0 = indexInCycle (k, n, live, [n] (int index) { return index == n ? 0 : ((index % n) + n) % n; });
             const I s1 = s0 + 1 == n ? I {} : s0 + 1;
             const F u = xs - __builtin_convertvector(k, F);
             F a0, a1, c0, c1;
@@ -503,13 +486,7 @@ private:
         }
 
         const I whole = __builtin_convertvector(x, I);
-        const I inCycle = (whole >= 0) & (whole < n);
-        I s = inCycle ? whole : I {};
-        const I unusual = live & ~inCycle;
-        if (any (unusual))
-            for (int l = 0; l < W; ++l)
-                if (unusual[l] != 0)
-                    s[l] = std::clamp (whole[l] % n, 0, n - 1);
+        const I s = indexInCycle (whole, n, live, [n] (int index) { return std::clamp (index % n, 0, n - 1); });
         const F y0 = gather<F> (samples, frame0 + s), y1 = gather<F> (samples, frame1 + s);
         return y0 + (y1 - y0) * t;
     }
