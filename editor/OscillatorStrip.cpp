@@ -66,7 +66,18 @@ OscillatorStrip::OscillatorStrip (TesselAudioProcessor& processorToUse, int slot
         order[i]->setExplicitFocusOrder (static_cast<int> (i) + 1);
 
     // A strip opened on a processor that already holds a table names that table, not "No file loaded".
+    restoresShown = processor.getRestoreCount();
     showSlot();
+}
+
+bool OscillatorStrip::refresh()
+{
+    const auto restores = processor.getRestoreCount();
+    if (restores == restoresShown)
+        return false;
+    restoresShown = restores;
+    showSlot();
+    return true;
 }
 
 void OscillatorStrip::resized()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorLayout.h"
+#include "editor/RefreshClock.h"
 #include "editor/WavetableDisplay.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -21,7 +22,7 @@ namespace vorzel
     each at layout::stripBounds, so every control sits where the layout's StripSpec puts it on the surface.
     Clicks on its bare parts and on the display reach the editor's background, and screen readers meet its controls
     as the surface's own. */
-class OscillatorStrip : public juce::Component
+class OscillatorStrip : public juce::Component, private RefreshClock::Client
 {
 public:
     OscillatorStrip (TesselAudioProcessor& processor, int slot, juce::LookAndFeel& lookAndFeel);
@@ -71,6 +72,11 @@ private:
     WavetableDisplay display;
     std::unique_ptr<juce::FileChooser> fileChooser;
     int latestRequest = 0;
+    std::uint32_t restoresShown = 0; // the processor's restore count when the slot was last named
+
+    /** Names the slot again after a sound was restored behind the editor's back (a host restoring its state). */
+    bool refresh() override;
+    RefreshClock::Subscription clockSubscription { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OscillatorStrip)
 };

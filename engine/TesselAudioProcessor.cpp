@@ -400,6 +400,7 @@ void TesselAudioProcessor::applyState (PreparedState&& state)
         const auto ticket = table.ticket != 0 ? table.ticket : wavetableSlots.requestLoad (slot);
         publishTable (slot, ticket, std::move (*table.decoded), table.file);
     }
+    restoreCount.fetch_add (1, std::memory_order_release);
 }
 
 bool TesselAudioProcessor::restoreStateFromXml (const juce::XmlElement& root)

@@ -76,6 +76,9 @@ public:
         found nowhere: not at its path, not kept inside the sound, not in the factory library. Empty once the slot
         has its table (or a later load fills it). */
     juce::String getSlotMissingTable (int slot) const;
+    /** How many sounds (host states, presets) have been restored so far: an open editor names the slots again when
+        it changes, whoever restored the sound. */
+    std::uint32_t getRestoreCount() const noexcept { return restoreCount.load (std::memory_order_acquire); }
     /** Frees the replaced tables the audio thread is done with (the editor calls it now and then; loads do too). */
     void releaseRetiredTables();
     /** True while a background load started here has not reported back on the message thread. */
@@ -154,6 +157,7 @@ private:
     vorzel::EvolutionCurves evolutionCurves { apvts, evoPointsA, evoPointsB }; // fills both curves from the parameters
     vorzel::WavetableBank wavetableSlots;
     std::atomic<int> loadsInProgress { 0 };
+    std::atomic<std::uint32_t> restoreCount { 0 };
     vorzel::VoiceEngine voiceEngine;
     double currentSampleRate = 44100.0;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> outputGain;

@@ -327,3 +327,34 @@ TEST_F (EditorPresetFixture, AStripNamesTheTableARestoredSoundCouldNotFindUntilA
     editor.showLoadedPreset (preset); // shown again, without a new restore: nothing is missing now
     EXPECT_EQ (editor.getStrip (0).getFileNameLabel().getText(), "found");
 }
+
+TEST_F (EditorPresetFixture, AnOpenWindowNamesTheTablesOfASoundTheHostRestores)
+{
+    // The host restores its saved state while the plug-in's window is open: the strips follow on the editor's clock.
+    const auto goneName = uniqueTempName ("vorzel-gone") + ".wav";
+    const auto other = writeSine (temp, "other.wav", 1024);
+    juce::MemoryBlock state;
+    {
+        TesselAudioProcessor source;
+        const auto xml = TesselAudioProcessor::createStateXml (source.apvts, 0, temp.file (goneName).getFullPathName(), 2048,
+                                                               other.getFullPathName(), 1024);
+        juce::AudioProcessor::copyXmlToBinary (*xml, state);
+    }
+
+    editor.getStrip (0).loadWavetable (writeSine (temp, "held.wav", 2048));
+    finishBackgroundLoads (processor);
+    ASSERT_EQ (editor.getStrip (0).getFileNameLabel().getText(), "held");
+    ASSERT_EQ (editor.getStrip (1).getFileNameLabel().getText(), "No file loaded");
+
+    processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    const juce::SharedResourcePointer<RefreshClock> clock; // the clock the open window's parts share
+    clock->tick();
+    EXPECT_EQ (editor.getStrip (0).getFileNameLabel().getText(), "Missing: " + goneName);
+    EXPECT_EQ (editor.getStrip (1).getFileNameLabel().getText(), "other");
+
+    // Nothing restored since: a strip's own load keeps its name through later ticks.
+    editor.getStrip (0).loadWavetable (writeSine (temp, "found.wav", 1024));
+    finishBackgroundLoads (processor);
+    clock->tick();
+    EXPECT_EQ (editor.getStrip (0).getFileNameLabel().getText(), "found");
+}

@@ -509,7 +509,7 @@ TEST (RefreshClock, OpenEditorsShareOneClockThatSlowsDownAtRest)
     {
         TesselAudioProcessorEditor one (first, temp.file ("one.settings"));
         TesselAudioProcessorEditor two (second, temp.file ("two.settings"));
-        EXPECT_EQ (clock.getReferenceCount(), before + 8) << "two curves and two displays in each window";
+        EXPECT_EQ (clock.getReferenceCount(), before + 12) << "two curves, two displays and two strips in each window";
 
         for (int i = 0; i < RefreshClock::quietTicks + 1; ++i)
             clock->tick();
