@@ -1,6 +1,5 @@
 #include "engine/tuning/TuningHandover.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace vorzel
@@ -19,7 +18,7 @@ TuningHandover::AudioRead::~AudioRead()
 
 void TuningHandover::publish (const TuningTable& table)
 {
-    std::vector<Retired> done; // freed after the lock is released
+    decltype (retired)::Released done; // freed after the lock is released
     auto fresh = std::make_unique<Published>();
     fresh->table = table;
 
@@ -27,32 +26,21 @@ void TuningHandover::publish (const TuningTable& table)
     fresh->version = nextVersion++;
     auto old = std::exchange (current, std::move (fresh));
     published.store (current.get(), std::memory_order_seq_cst);
-    // Stamped after the new table is visible: a block that starts from now on reads the new one.
-    if (old != nullptr)
-        retired.push_back ({ std::move (old), epoch.stamp() });
-    done = takeReleasable();
+    retired.retire (std::move (old), epoch); // after the new table is visible
+    done = retired.takeReleasable (epoch);
 }
 
 void TuningHandover::releaseRetired()
 {
-    std::vector<Retired> done;
+    decltype (retired)::Released done; // freed after the lock is released
     const juce::ScopedLock sl (lock);
-    done = takeReleasable();
+    done = retired.takeReleasable (epoch);
 }
 
 size_t TuningHandover::retiredCount() const
 {
     const juce::ScopedLock sl (lock);
     return retired.size();
-}
-
-std::vector<TuningHandover::Retired> TuningHandover::takeReleasable()
-{
-    const auto firstKept =
-        std::partition (retired.begin(), retired.end(), [this] (const Retired& r) { return epoch.hasPassed (r.stamp); });
-    std::vector<Retired> releasable (std::make_move_iterator (retired.begin()), std::make_move_iterator (firstKept));
-    retired.erase (retired.begin(), firstKept);
-    return releasable;
 }
 
 } // namespace vorzel

@@ -2,6 +2,7 @@
 
 #include "engine/tuning/TuningTable.h"
 #include "engine/wavetable/AudioReadEpoch.h"
+#include "engine/wavetable/RetiredList.h"
 
 #include <juce_core/juce_core.h>
 
@@ -54,21 +55,12 @@ public:
     size_t retiredCount() const;
 
 private:
-    struct Retired
-    {
-        std::unique_ptr<const Published> table;
-        std::uint64_t stamp = 0;
-    };
-
-    /** Moves out the retired tables the audio thread is done with; the caller holds the lock. */
-    std::vector<Retired> takeReleasable();
-
     AudioReadEpoch epoch;
     std::atomic<const Published*> published { nullptr };
     juce::CriticalSection lock;
-    std::unique_ptr<const Published> current; // guarded by lock; owns what `published` points to
-    std::vector<Retired> retired;             // guarded by lock
-    std::uint64_t nextVersion = 1;            // guarded by lock
+    std::unique_ptr<const Published> current;              // guarded by lock; owns what `published` points to
+    RetiredList<std::unique_ptr<const Published>> retired; // guarded by lock
+    std::uint64_t nextVersion = 1;                         // guarded by lock
 };
 
 } // namespace vorzel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/wavetable/AudioReadEpoch.h"
+#include "engine/wavetable/RetiredList.h"
 #include "engine/wavetable/SlotLock.h"
 #include "engine/wavetable/WavetableTable.h"
 
@@ -46,19 +47,10 @@ public:
     mutable SlotLock lock;
 
 private:
-    struct Retired
-    {
-        std::shared_ptr<const WavetableTable> table;
-        std::uint64_t stamp = 0;
-    };
-
-    /** Moves the retired tables the audio thread is done with out of the list; the caller holds the lock. */
-    std::vector<Retired> takeReleasable (const AudioReadEpoch& epoch);
-
     std::atomic<const WavetableTable*> published { nullptr };
     std::atomic<std::uint64_t> latestRequest { 0 };
-    std::shared_ptr<const WavetableTable> current; // guarded by lock; owns what `published` points to
-    std::vector<Retired> retired;                  // guarded by lock
+    std::shared_ptr<const WavetableTable> current;              // guarded by lock; owns what `published` points to
+    RetiredList<std::shared_ptr<const WavetableTable>> retired; // guarded by lock
 };
 
 } // namespace vorzel
