@@ -43,9 +43,8 @@ public:
         return roundHalfAway (y) / steps;
     }
 
-    /** The step count the table is made for (0: off) and its levels k / steps, for reads several at a time. */
+    /** The step count the table is made for (0: off). */
     float stepCount() const noexcept { return steps; }
-    const float* levelData() const noexcept { return levels.data(); }
 
 private:
     float steps = 0.0f;

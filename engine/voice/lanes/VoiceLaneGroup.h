@@ -20,7 +20,6 @@ template <int W> struct VoiceLaneGroup
 
     int count = 0;
     std::array<Voice*, W> voices {};
-    std::array<int, W> voiceIndex {};
 
     I occupied {}; // lanes holding a voice
     I active {};
@@ -47,11 +46,10 @@ template <int W> struct VoiceLaneGroup
     F x1[2][2] {}, x2[2][2] {}, y1[2][2] {}, y2[2][2] {};
     F b0[2] {}, b1[2] {}, b2[2] {}, a1[2] {}, a2[2] {};
 
-    void add (Voice& v, int index, double incA, double incB) noexcept
+    void add (Voice& v, double incA, double incB) noexcept
     {
         const int l = count++;
         voices[static_cast<size_t> (l)] = &v;
-        voiceIndex[static_cast<size_t> (l)] = index;
         occupied[l] = -1;
         active[l] = v.active ? -1 : 0;
         velocity[l] = v.velocity;

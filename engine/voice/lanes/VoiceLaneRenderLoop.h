@@ -59,7 +59,7 @@ void renderVoices (std::array<Voice, numVoices>& voices, const Blocks& blocks, c
             continue;
         if (groups[numGroups].count == W)
             ++numGroups;
-        groups[numGroups].add (voices[v], static_cast<int> (v), blocks[v].incrementA, blocks[v].incrementB);
+        groups[numGroups].add (voices[v], blocks[v].incrementA, blocks[v].incrementB);
     }
     ++numGroups;
 
