@@ -1,6 +1,7 @@
 #include "editor/PresetLibraryMenu.h"
 
 #include "editor/UserPresetFolder.h"
+#include "engine/platform/FolderTree.h"
 
 #include <algorithm>
 #include <utility>
@@ -10,29 +11,6 @@ namespace vorzel
 
 namespace
 {
-constexpr int deepestUserFolder = 8; // also ends a folder linked into itself
-
-juce::Array<juce::File> sortedChildren (const juce::File& folder, int whatToFind)
-{
-    auto children = folder.findChildFiles (whatToFind | juce::File::ignoreHiddenFiles, false);
-    std::sort (children.begin(), children.end(),
-               [] (const juce::File& a, const juce::File& b) { return a.getFileName().compareNatural (b.getFileName()) < 0; });
-    return children;
-}
-
-void collectUserPresets (const juce::File& folder, const juce::String& path, int depth,
-                         std::vector<PresetLibraryMenu::Preset>& found)
-{
-    if (depth > deepestUserFolder)
-        return;
-    for (const auto& subfolder : sortedChildren (folder, juce::File::findDirectories))
-        collectUserPresets (subfolder, path.isEmpty() ? subfolder.getFileName() : path + "/" + subfolder.getFileName(), depth + 1,
-                            found);
-    for (const auto& file : sortedChildren (folder, juce::File::findFiles))
-        if (file.hasFileExtension ("vorsl")) // in any letter case, as SAVE keeps it
-            found.push_back ({ path, file.getFileNameWithoutExtension(), file });
-}
-
 juce::PopupMenu::Item presetItem (const PresetLibraryMenu::Preset& preset, const juce::File& current,
                                   const PresetLibraryMenu::Choose& choose)
 {
@@ -118,8 +96,8 @@ std::vector<PresetLibraryMenu::Preset> PresetLibraryMenu::factoryPresets() const
 std::vector<PresetLibraryMenu::Preset> PresetLibraryMenu::userPresets() const
 {
     std::vector<Preset> found;
-    if (userFolder != juce::File() && userFolder.isDirectory())
-        collectUserPresets (userFolder, {}, 0, found);
+    for (const auto& preset : scanFolderTree (userFolder, "vorsl")) // in any letter case, as SAVE keeps it
+        found.push_back ({ preset.folder, preset.file.getFileNameWithoutExtension(), preset.file });
     return found;
 }
 

@@ -13,11 +13,30 @@ const char* const rootTag = "PROPERTIES";
 const char* const valueTag = "VALUE";
 const char* const nameAttribute = "name";
 const char* const valueAttribute = "val";
+
+XmlTextLimits limitsFor (juce::int64 maxBytes)
+{
+    // A settings value may be long (a saved sound), so the whole file may be plain text.
+    return { static_cast<size_t> (maxBytes), static_cast<size_t> (maxBytes) };
+}
+
+/** The text form the framework's properties file gives an XML value. */
+juce::String textOf (const juce::XmlElement& element)
+{
+    return element.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+}
+
+/** True when a value would be taken for XML by whoever asks for it as XML. */
+bool looksLikeXml (const juce::String& value)
+{
+    return value.trimStart().startsWithChar ('<');
+}
 } // namespace
 
-std::optional<juce::StringPairArray> readSettingsFile (const juce::File& file)
+std::optional<juce::StringPairArray> readSettingsFile (const juce::File& file, juce::int64 maxBytes)
 {
-    const auto xml = readUntrustedXmlFile (file, maxSettingsFileBytes);
+    const auto limits = limitsFor (maxBytes);
+    const auto xml = readUntrustedXmlFile (file, maxBytes, limits);
     if (xml == nullptr || ! xml->hasTagName (rootTag))
         return std::nullopt;
 
@@ -25,13 +44,20 @@ std::optional<juce::StringPairArray> readSettingsFile (const juce::File& file)
     for (const auto* entry : xml->getChildWithTagNameIterator (valueTag))
     {
         const auto name = entry->getStringAttribute (nameAttribute);
-        if (name.isNotEmpty())
-            values.set (name, entry->getStringAttribute (valueAttribute));
+        if (name.isEmpty())
+            continue;
+        const auto* child = entry->getFirstChildElement();
+        const auto value = child != nullptr ? textOf (*child) : entry->getStringAttribute (valueAttribute);
+        // A value written as escaped text could hold XML nested deeper than the file itself, or entities that
+        // expand without end, and would be parsed when asked for as XML: such a value is left out.
+        if (child == nullptr && looksLikeXml (value) && ! isPlainXml (value, limits))
+            continue;
+        values.set (name, value);
     }
     return values;
 }
 
-bool writeSettingsFile (const juce::File& file, const juce::StringPairArray& values)
+bool writeSettingsFile (const juce::File& file, const juce::StringPairArray& values, juce::int64 maxBytes)
 {
     if (file == juce::File() || pathKindOf (file) == PathKind::other)
         return false;
@@ -41,11 +67,15 @@ bool writeSettingsFile (const juce::File& file, const juce::StringPairArray& val
     {
         auto* entry = root.createNewChildElement (valueTag);
         entry->setAttribute (nameAttribute, values.getAllKeys()[i]);
-        entry->setAttribute (valueAttribute, values.getAllValues()[i]);
+        const auto& value = values.getAllValues()[i];
+        if (auto child = looksLikeXml (value) ? parseUntrustedXml (value, limitsFor (maxBytes)) : nullptr)
+            entry->addChildElement (child.release());
+        else
+            entry->setAttribute (valueAttribute, value);
     }
 
     // Never a file that would not be read back (escaping can make the text longer than what was read).
-    if (root.toString().getNumBytesAsUTF8() > static_cast<size_t> (maxSettingsFileBytes))
+    if (root.toString().getNumBytesAsUTF8() > static_cast<size_t> (maxBytes))
         return false;
     return root.writeTo (file); // through a temporary file that replaces the target once complete
 }

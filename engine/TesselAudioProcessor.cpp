@@ -198,7 +198,7 @@ bool TesselAudioProcessor::publishTable (int slot, std::uint64_t ticket, Wavetab
         return false;
     {
         const juce::ScopedLock sl (missingTablesLock);
-        missingTables[static_cast<size_t> (slot)].clear();
+        missingTables[static_cast<size_t> (slot)] = {};
     }
     voiceStopRequested.store (true); // the audio thread stops every voice at the start of its next block
     return true;
@@ -290,7 +290,7 @@ std::shared_ptr<const WavetableTable> TesselAudioProcessor::getSlotTable (int sl
 juce::String TesselAudioProcessor::getSlotMissingTable (int slot) const
 {
     const juce::ScopedLock sl (missingTablesLock);
-    return validSlot (slot) ? missingTables[static_cast<size_t> (slot)] : juce::String();
+    return validSlot (slot) ? missingTables[static_cast<size_t> (slot)].name : juce::String();
 }
 
 void TesselAudioProcessor::releaseRetiredTables()
@@ -357,12 +357,33 @@ std::unique_ptr<juce::XmlElement> TesselAudioProcessor::createStateXml (juce::Au
 
 std::unique_ptr<juce::XmlElement> TesselAudioProcessor::createSoundXml (int emptyCycleSize)
 {
-    const std::array<std::shared_ptr<const WavetableTable>, 2> tables { wavetableSlots.table (0), wavetableSlots.table (1) };
-    const auto pathOf = [] (const auto& table) { return table != nullptr ? table->filePath : juce::String(); };
-    const auto cycleOf = [emptyCycleSize] (const auto& table) { return table != nullptr ? table->cycleSize : emptyCycleSize; };
+    std::array<std::shared_ptr<const WavetableTable>, 2> tables;
+    std::array<juce::String, 2> paths;
+    std::array<int, 2> cycleSizes {};
+    {
+        // Under the lock a load clears a slot's missing table with, so table and reference belong together.
+        const juce::ScopedLock sl (missingTablesLock);
+        tables = { wavetableSlots.table (0), wavetableSlots.table (1) };
+        for (size_t slot = 0; slot < 2; ++slot)
+        {
+            const auto& missing = missingTables[slot];
+            if (missing.path.isNotEmpty())
+            {
+                // The sound names a table that could not be found: that reference is kept, not the table the slot
+                // still plays, and no copy of the slot's table goes with it.
+                paths[slot] = missing.path;
+                cycleSizes[slot] = missing.cycleSize > 0 ? missing.cycleSize : emptyCycleSize;
+                tables[slot] = nullptr;
+            }
+            else
+            {
+                paths[slot] = tables[slot] != nullptr ? tables[slot]->filePath : juce::String();
+                cycleSizes[slot] = tables[slot] != nullptr ? tables[slot]->cycleSize : emptyCycleSize;
+            }
+        }
+    }
 
-    auto xml = createStateXml (apvts, activeSlot.load(), pathOf (tables[0]), cycleOf (tables[0]), pathOf (tables[1]),
-                               cycleOf (tables[1]));
+    auto xml = createStateXml (apvts, activeSlot.load(), paths[0], cycleSizes[0], paths[1], cycleSizes[1]);
     StateCodec::addPlaySettings (*xml, getPlaySettings());
     StateCodec::embedTables (*xml, tables, embeddedTables);
     return xml;
@@ -394,7 +415,7 @@ void TesselAudioProcessor::applyState (PreparedState&& state)
         if (! table.decoded.has_value())
         {
             const juce::ScopedLock sl (missingTablesLock);
-            missingTables[static_cast<size_t> (slot)] = table.missingName;
+            missingTables[static_cast<size_t> (slot)] = { table.missingName, table.missingPath, table.missingCycleSize };
             continue;
         }
         const auto ticket = table.ticket != 0 ? table.ticket : wavetableSlots.requestLoad (slot);

@@ -173,8 +173,15 @@ private:
     std::atomic<int> pitchBendRangeForAudio { 0 };
     vorzel::TuningHandover tuningHandover;
     std::uint64_t tuningVersionSeen = 0; // audio thread: the last tuning handed to the voice engine
+    /** A table the last restored sound named but that was found nowhere: its name for the editor, and its path and
+        cycle size, which the sound saves in place of the slot's own until a table is loaded into the slot. */
+    struct MissingTable
+    {
+        juce::String name, path;
+        int cycleSize = 0;
+    };
     juce::CriticalSection missingTablesLock;
-    std::array<juce::String, 2> missingTables; // guarded by missingTablesLock
+    std::array<MissingTable, 2> missingTables; // guarded by missingTablesLock
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (TesselAudioProcessor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TesselAudioProcessor)

@@ -5,6 +5,7 @@
 
 #include "editor/PresetLibraryMenu.h"
 #include "editor/PresetNameLabel.h"
+#include "engine/platform/FolderTree.h"
 
 #include <map>
 #include <string>
@@ -145,6 +146,36 @@ TEST (PresetLibraryMenu, ListsFactoryCategoriesThenTheUserFoldersPresetsInNatura
     const auto slow = folders.factoryFolder().getChildFile ("Presets/Pads/Slow.vorsl");
     const std::vector<std::string> factoryOnly { "Keys >", "Keys > A Keys", "Keys > B Keys", "Pads > *", "Pads > Slow *" };
     EXPECT_EQ (describe (library.createFactoryMenu (slow, [] (const juce::File&) {})), factoryOnly);
+}
+
+TEST (PresetLibraryMenu, LinksBackIntoTheFoldersAddNothingAndAHugeTreeIsCutShort)
+{
+    // A fan of links back to the user folder, and in the factory library a link from a category to the presets
+    // folder: each real folder is visited once, so the menu lists every preset once (the links made 8^8 folders).
+    const LibraryFolders folders;
+    const auto link = [] (const juce::File& target, const juce::File& at) { ASSERT_TRUE (target.createSymbolicLink (at, true)); };
+    for (const auto* name : { "loop1", "loop2", "loop3", "loop4", "loop5" })
+        link (folders.userFolder(), folders.userFolder().getChildFile (name));
+    link (folders.userFolder(), folders.userFolder().getChildFile ("Bass/Old/up"));
+    link (folders.factoryFolder().getChildFile ("Presets"), folders.factoryFolder().getChildFile ("Presets/Keys/again"));
+    EXPECT_EQ (describe (folders.library().createMenu ({}, [] (const juce::File&) {})), fullMenu);
+    EXPECT_EQ (folders.library().allPresets().size(), 8u);
+
+    // A tree wider than the scan goes: what was found until the limit, in the usual order.
+    const TempFolder wide;
+    for (int i = 0; i < 60; ++i)
+        ASSERT_TRUE (wide.folder.getChildFile ("f" + juce::String (i) + ".vorsl").replaceWithText ("x"));
+    const auto found = scanFolderTree (wide.folder, "vorsl", { 8, 1000, 50 });
+    ASSERT_EQ (found.size(), 50u);
+    EXPECT_EQ (scanFolderTree (wide.folder, "vorsl", { 8, 1, 100 }).size(), 60u) << "the top folder counts as one";
+    const TempFolder deep;
+    auto folder = deep.folder;
+    for (int level = 0; level < 12; ++level)
+    {
+        folder = folder.getChildFile ("d" + juce::String (level));
+        ASSERT_TRUE (folder.getChildFile ("p.vorsl").create());
+    }
+    EXPECT_EQ (scanFolderTree (deep.folder, "vorsl", { 8, 1000, 20000 }).size(), 8u) << "folders eight levels down at most";
 }
 
 TEST (PresetLibraryMenu, AnEmptyPartSaysSoAndNothingToStepTurnsPreviousAndNextOff)

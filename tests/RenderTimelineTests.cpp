@@ -202,6 +202,29 @@ TEST (RenderTimeline, EachBlockGetsItsEventsAtTheirOffsets)
     EXPECT_TRUE (recordBlocks (timeline, 0, 512).empty());
 }
 
+TEST (RenderTimeline, ABlocksEventsAreTheBytesTheFrameworksBufferHoldsForThem)
+{
+    // Events in timeline order, many on one sample and of every length: appended at the end, they give byte for byte
+    // the buffer the framework's addEvent builds (which searches from the start for each one).
+    juce::Random random (31);
+    juce::MidiBuffer appended, added, scratch;
+    int sample = 0;
+    for (int i = 0; i < 3000; ++i)
+    {
+        sample += random.nextInt (4) == 0 ? random.nextInt (3) : 0;
+        const int kind = random.nextInt (4);
+        const auto message = kind == 0   ? juce::MidiMessage::controllerEvent (1, 64, random.nextInt (128))
+                             : kind == 1 ? juce::MidiMessage::pitchWheel (2, random.nextInt (16384))
+                             : kind == 2 ? juce::MidiMessage::programChange (3, random.nextInt (128))
+                                         : juce::MidiMessage::createSysExMessage ("\x01\x02\x03", 1 + random.nextInt (3));
+        appendInOrder (appended, scratch, message, sample);
+        added.addEvent (message, sample);
+    }
+    ASSERT_EQ (appended.data.size(), added.data.size());
+    EXPECT_TRUE (std::equal (appended.data.begin(), appended.data.end(), added.data.begin()));
+    EXPECT_EQ (appended.getNumEvents(), 3000);
+}
+
 TEST (RenderTimeline, StopsWhenTheSinkFailsOrProgressAsksToStop)
 {
     int processed = 0;

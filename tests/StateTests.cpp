@@ -5,6 +5,7 @@
 #include <csignal>
 #include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -293,6 +294,101 @@ TEST_F (StateFixture, AKeptTableIsNamedTheSameAfterEverySave)
     }
 }
 
+TEST_F (StateFixture, ASaveKeepsTheReferenceOfATableFoundNowhere)
+{
+    TesselAudioProcessor source;
+    shape (source);
+    auto xml = stateXml (source);
+    xml->deleteAllChildElementsWithTagName ("EmbeddedWavetable");
+    const auto gone = tmp.file ("gone/saw.wav").getFullPathName();
+    xml->setAttribute ("pathA", gone);
+    xml->setAttribute ("cycleSizeA", 512);
+    const auto preset = tmp.file ("missing.vorsl");
+    ASSERT_TRUE (StateCodec::writePresetFile (preset, *xml));
+
+    // Slot A found nothing: each way of saving names the file and cycle size the sound asked for, not the empty
+    // slot (nor, for a slot that still plays an older table, that table), and keeps no copy for it.
+    for (const bool slotHadATable : { false, true })
+    {
+        TesselAudioProcessor p;
+        if (slotHadATable)
+        {
+            ASSERT_TRUE (p.loadWavetable (tableB, 64, 0));
+        }
+        ASSERT_TRUE (p.loadPresetFile (preset));
+        EXPECT_EQ (p.getSlotMissingTable (0), "saw.wav");
+
+        const auto resaved = tmp.file ("resaved.vorsl");
+        ASSERT_TRUE (p.savePresetFile (resaved));
+        EXPECT_TRUE (StateCodec::preparePresetFile (resaved).has_value());
+        const std::shared_ptr<juce::XmlElement> savedPreset = juce::parseXML (resaved), hostState = stateXml (p);
+        for (const auto& saved : { savedPreset, hostState })
+        {
+            ASSERT_NE (saved, nullptr);
+            EXPECT_EQ (saved->getStringAttribute ("pathA"), gone) << slotHadATable;
+            EXPECT_EQ (saved->getIntAttribute ("cycleSizeA"), 512) << slotHadATable;
+            EXPECT_EQ (saved->getChildByAttribute ("slot", "A"), nullptr) << "no copy of another table under that name";
+            EXPECT_EQ (saved->getStringAttribute ("pathB"), tableB.getFullPathName()) << "the other slot as it is";
+        }
+
+        // Once the file is back, the saved sound finds it; a table loaded into the slot ends the reference.
+        ASSERT_TRUE (juce::File (gone).getParentDirectory().createDirectory());
+        ASSERT_TRUE (writeWav (juce::File (gone), { sineTable (512, 4) }));
+        TesselAudioProcessor later;
+        ASSERT_TRUE (later.loadPresetFile (resaved));
+        EXPECT_EQ (later.getSlotFileName (0), "saw");
+        EXPECT_EQ (later.getSlotCycleSize (0), 512);
+        ASSERT_TRUE (juce::File (gone).deleteFile());
+
+        ASSERT_TRUE (p.loadWavetable (tableA, 256, 0));
+        EXPECT_EQ (stateXml (p)->getStringAttribute ("pathA"), tableA.getFullPathName());
+    }
+}
+
+TEST_F (StateFixture, ChildrenAreFoundByTagAndAStateWithTwoOfAKindIsRefused)
+{
+    TesselAudioProcessor source;
+    shape (source);
+    source.setSustainPedal (true);
+    const auto xml = stateXml (source);
+    const auto childrenOf = [] (const juce::XmlElement& state)
+    {
+        juce::StringArray tags;
+        for (const auto* child : state.getChildIterator())
+            tags.add (child->getTagName() + (child->hasAttribute ("slot") ? child->getStringAttribute ("slot") : juce::String()));
+        return tags.joinIntoString (" ");
+    };
+    ASSERT_EQ (childrenOf (*xml), "Parameters Play EmbeddedWavetableA EmbeddedWavetableB");
+
+    // The same children in other orders: the same sound, and a save that is the sound's own layout again.
+    const auto reordered = [&xml] (std::initializer_list<int> order)
+    {
+        auto state = std::make_shared<juce::XmlElement> (*xml);
+        state->deleteAllChildElements();
+        for (const int index : order)
+            state->addChildElement (new juce::XmlElement (*xml->getChildElement (index)));
+        return state;
+    };
+    for (const auto& state : { reordered ({ 1, 0, 2, 3 }), reordered ({ 2, 3, 1, 0 }), reordered ({ 3, 2, 0, 1 }) })
+    {
+        TesselAudioProcessor p;
+        ASSERT_TRUE (p.restoreStateFromXml (*state)) << childrenOf (*state);
+        EXPECT_TRUE (Snapshot (p) == Snapshot (source)) << childrenOf (*state);
+        EXPECT_EQ (p.getPlaySettings(), source.getPlaySettings()) << childrenOf (*state);
+        EXPECT_EQ (childrenOf (*stateXml (p)), childrenOf (*xml)) << childrenOf (*state);
+    }
+
+    // Two parameter trees, or two kept tables for one slot: which is the sound's cannot be told.
+    TesselAudioProcessor p;
+    const Snapshot before (p);
+    for (const auto& state : { reordered ({ 0, 1, 0 }), reordered ({ 0, 2, 2, 3 }), reordered ({ 3, 0, 3 }) })
+    {
+        EXPECT_FALSE (StateCodec::isUsable (*state)) << childrenOf (*state);
+        EXPECT_FALSE (p.restoreStateFromXml (*state)) << childrenOf (*state);
+        EXPECT_TRUE (Snapshot (p) == before) << childrenOf (*state);
+    }
+}
+
 TEST (StateFromLinux, TheWindowsFixtureHoldsTheTablesItWasMadeFrom)
 {
     // The fixture the Windows build restores under Wine: its table paths are gone everywhere, so its copies play.
@@ -494,6 +590,19 @@ TEST_F (StateFixture, FailedSaveKeepsThePreviousPreset)
     const auto blocker = tmp.file ("not-a-folder");
     blocker.replaceWithText ("x");
     EXPECT_FALSE (p.savePresetFile (blocker.getChildFile ("x.vorsl")));
+
+    // A folder (empty or not) or a FIFO at the path is never replaced by a preset.
+    const auto folder = tmp.file ("a-folder.vorsl");
+    ASSERT_TRUE (folder.createDirectory());
+    EXPECT_FALSE (p.savePresetFile (folder));
+    EXPECT_TRUE (folder.isDirectory());
+    const auto fifo = tmp.file ("pipe.vorsl");
+    ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    EXPECT_FALSE (p.savePresetFile (fifo));
+    struct stat info
+    {
+    };
+    EXPECT_TRUE (stat (fifo.getFullPathName().toRawUTF8(), &info) == 0 && S_ISFIFO (info.st_mode));
 }
 
 TEST (PresetFolder, UsedOnlyWhenItExists)

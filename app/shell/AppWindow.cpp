@@ -1,9 +1,13 @@
 #include "app/shell/AppWindow.h"
 
+#include "app/SavedStateFile.h"
+
 #include "engine/platform/RunningProgram.h"
 #include "editor/TesselAudioProcessorEditor.h"
 #include "engine/TesselAudioProcessor.h"
 #include "engine/state/Base64StateText.h"
+#include "engine/state/SafeXml.h"
+#include "engine/state/StateCodec.h"
 
 #include <iostream>
 
@@ -25,22 +29,50 @@ TesselAudioProcessorEditor* vorzelEditor (AppContent* content)
     return content != nullptr ? dynamic_cast<TesselAudioProcessorEditor*> (content->getEditor()) : nullptr;
 }
 
-/** The framework's holder decodes the saved state believing the byte count in front of it, so "-1.AAAA" aborted
-    every start. A saved state that the checked decoder refuses is moved aside under its own key (nothing is lost)
-    before the holder reads the settings, and the app starts as it does without a saved sound. Returns true when it
-    moved one aside. */
-bool setAsideUndecodableState (juce::PropertySet* settings)
+/** Where a saved sound that is refused is kept: the first of "filterStateUnreadable", "filterStateUnreadable2", ... that
+    is free or already holds the same text, so an earlier one is never overwritten. */
+juce::String keyForSettingAside (const juce::PropertySet& settings, const juce::String& saved)
+{
+    for (int n = 1;; ++n)
+    {
+        const auto key = juce::String (unreadableStateKey) + (n == 1 ? juce::String() : juce::String (n));
+        if (! settings.containsKey (key) || settings.getValue (key) == saved)
+            return key;
+    }
+}
+
+/** Why the saved sound would not be restored: it cannot be decoded (the framework's holder would believe the byte
+    count in front of it, and "-1.AAAA" aborted every start), or it decodes but the processor refuses it (a value out
+    of range, a broken tuning, two parameter trees). Empty when it would be restored. */
+juce::String refusalOfSavedState (const juce::String& saved)
+{
+    const auto decoded = decodeBase64StateText (saved);
+    if (! decoded.has_value())
+        return "cannot be decoded";
+    const auto xml = parseStateBlob (decoded->getData(), static_cast<int> (decoded->getSize()));
+    if (xml == nullptr || ! StateCodec::isUsable (*xml))
+        return "is not a sound this version can restore";
+    return {};
+}
+
+/** A saved sound that would not be restored is moved aside under its own key (nothing is lost) before the holder
+    reads the settings, and the app starts as it does without a saved sound (which it would otherwise save over the
+    refused one at quit). Returns true when it moved one aside. */
+bool setAsideRefusedState (juce::PropertySet* settings)
 {
     if (settings == nullptr || ! settings->containsKey (savedStateKey))
         return false;
     const auto saved = settings->getValue (savedStateKey);
-    if (decodeBase64StateText (saved).has_value())
+    if (saved.isEmpty())
+        return false; // emptied at an earlier start: nothing to keep
+    const auto refusal = refusalOfSavedState (saved);
+    if (refusal.isEmpty())
         return false;
-    settings->setValue (unreadableStateKey, saved);
-    // Emptied, not removed: the framework's application properties fall back on a second reading of the same file,
-    // which still holds the old value.
+    const auto key = keyForSettingAside (*settings, saved);
+    settings->setValue (key, saved);
+    // Emptied, not removed: the holder then finds nothing to restore.
     settings->setValue (savedStateKey, juce::String());
-    std::cerr << "Vorzel: the saved sound in the settings file cannot be decoded; it is kept under \"" << unreadableStateKey
+    std::cerr << "Vorzel: the saved sound in the settings file " << refusal << "; it is kept under \"" << key
               << "\" and the app starts with a new sound" << std::endl;
     return true;
 }
@@ -54,9 +86,9 @@ AppWindow::AppWindow (const juce::String& title, juce::PropertySet* settingsToUs
 {
     setTitleBarButtonsRequired (juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false);
 
-    const bool setAside = setAsideUndecodableState (settings);
+    const bool setAside = setAsideRefusedState (settings);
     // Nothing saved yet, or nothing readable: this is the first start (or the first after a reset).
-    const bool firstStart = settings == nullptr || setAside || ! settings->containsKey (savedStateKey);
+    const bool firstStart = settings == nullptr || setAside || settings->getValue (savedStateKey).isEmpty();
 
     // Restores the saved state and starts the audio device; MIDI devices are the user's choice in Options.
     pluginHolder = std::make_unique<juce::StandalonePluginHolder> (settings, false);
@@ -187,11 +219,50 @@ void AppWindow::showOptionsMenu()
     juce::PopupMenu menu;
     menu.addItem (TRANS ("Audio/MIDI Settings..."), [this] { pluginHolder->showAudioSettingsDialog(); });
     menu.addSeparator();
-    menu.addItem (TRANS ("Save current state..."), [this] { pluginHolder->askUserToSaveState(); });
-    menu.addItem (TRANS ("Load a saved state..."), [this] { pluginHolder->askUserToLoadState(); });
+    menu.addItem (TRANS ("Save current state..."), [this] { askUserToSaveState(); });
+    menu.addItem (TRANS ("Load a saved state..."), [this] { askUserToLoadState(); });
     menu.addSeparator();
     menu.addItem (TRANS ("Reset to default state"), [this] { resetToDefaultState(); });
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (optionsButton));
+}
+
+void AppWindow::askUserToSaveState()
+{
+    // The framework's dialog, with the file written as every file of ours is (never over a folder or a FIFO).
+    stateFileChooser = std::make_unique<juce::FileChooser> (TRANS ("Save current state"), pluginHolder->getLastFile(), "*");
+    const auto flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                       | juce::FileBrowserComponent::warnAboutOverwriting;
+    stateFileChooser->launchAsync (flags,
+                                   [this] (const juce::FileChooser& chooser)
+                                   {
+                                       if (chooser.getResult() == juce::File())
+                                           return;
+                                       pluginHolder->setLastFile (chooser);
+                                       auto* processor = dynamic_cast<TesselAudioProcessor*> (pluginHolder->processor.get());
+                                       if (processor == nullptr || ! savedstate::write (*processor, chooser.getResult()))
+                                           juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                                                                   TRANS ("Error whilst saving"),
+                                                                                   TRANS ("Couldn't write to the specified file!"));
+                                   });
+}
+
+void AppWindow::askUserToLoadState()
+{
+    // The framework's dialog, with the file read through the checked reader (a FIFO is never waited on).
+    stateFileChooser = std::make_unique<juce::FileChooser> (TRANS ("Load a saved state"), pluginHolder->getLastFile(), "*");
+    const auto flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+    stateFileChooser->launchAsync (flags,
+                                   [this] (const juce::FileChooser& chooser)
+                                   {
+                                       if (chooser.getResult() == juce::File())
+                                           return;
+                                       pluginHolder->setLastFile (chooser);
+                                       auto* processor = dynamic_cast<TesselAudioProcessor*> (pluginHolder->processor.get());
+                                       if (processor == nullptr || ! savedstate::read (*processor, chooser.getResult()))
+                                           juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                                                                   TRANS ("Error whilst loading"),
+                                                                                   TRANS ("Couldn't read from the specified file!"));
+                                   });
 }
 
 void AppWindow::resetToDefaultState()

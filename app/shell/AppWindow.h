@@ -36,6 +36,8 @@ private:
     void createContent();
     void deleteContent();
     void showOptionsMenu();
+    void askUserToSaveState();
+    void askUserToLoadState();
     void resetToDefaultState();
     void showSoundsMenu();
     void stepSound (int delta);
@@ -60,6 +62,7 @@ private:
     juce::TextButton keyboardButton { "Keyboard" };
 
     std::unique_ptr<AppContent> content;
+    std::unique_ptr<juce::FileChooser> stateFileChooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AppWindow)
 };

@@ -1,6 +1,7 @@
-// The standalone application: the framework's settings file and life cycle, with a window of our own (AppWindow), and
+// The standalone application: its settings file, the framework's life cycle, with a window of our own (AppWindow), and
 // the program's entry point, which answers --help and --version before the framework opens anything.
 #include "app/AppCommandLine.h"
+#include "app/AppSettingsFile.h"
 #include "app/shell/AppWindow.h"
 
 #include <cstdio>
@@ -12,20 +13,7 @@ namespace
 class VorzelApp : public juce::JUCEApplication
 {
 public:
-    VorzelApp()
-    {
-        // The same settings file as the framework's own standalone application keeps.
-        juce::PropertiesFile::Options options;
-        options.applicationName = getApplicationName();
-        options.filenameSuffix = ".settings";
-        options.osxLibrarySubFolder = "Application Support";
-#if JUCE_LINUX || JUCE_BSD
-        options.folderName = "~/.config";
-#else
-        options.folderName = "";
-#endif
-        appProperties.setStorageParameters (options);
-    }
+    VorzelApp() = default;
 
     const juce::String getApplicationName() override
     {
@@ -52,14 +40,19 @@ public:
             quit();
             return;
         }
-        mainWindow = std::make_unique<AppWindow> (getApplicationName(), appProperties.getUserSettings());
+        // Read through the checked reader: a file that cannot be read is set aside (or left alone), said once.
+        settings = std::make_unique<AppSettingsFile> (AppSettingsFile::defaultFile());
+        if (settings->getReadReport().isNotEmpty())
+            std::fprintf (stderr, "Vorzel: %s\n", settings->getReadReport().toRawUTF8());
+        mainWindow = std::make_unique<AppWindow> (getApplicationName(), settings.get());
         mainWindow->setVisible (true);
     }
 
     void shutdown() override
     {
         mainWindow = nullptr;
-        appProperties.saveIfNeeded();
+        if (settings != nullptr)
+            settings->saveIfNeeded();
     }
 
     void systemRequestedQuit() override
@@ -83,8 +76,8 @@ public:
     }
 
 private:
-    juce::ApplicationProperties appProperties;
-    std::unique_ptr<AppWindow> mainWindow;
+    std::unique_ptr<AppSettingsFile> settings;
+    std::unique_ptr<AppWindow> mainWindow; // after the settings, which it uses: destroyed first
 };
 } // namespace
 } // namespace vorzel

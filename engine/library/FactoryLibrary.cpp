@@ -1,5 +1,6 @@
 #include "engine/library/FactoryLibrary.h"
 
+#include "engine/platform/FolderTree.h"
 #include "engine/platform/RunningProgram.h"
 
 #include <algorithm>
@@ -104,11 +105,11 @@ std::vector<FactoryLibrary::Preset> FactoryLibrary::presets() const
     if (! exists())
         return found;
 
-    for (const auto& entry : juce::RangedDirectoryIterator (presetsFolder(), true, "*.vorsl", juce::File::findFiles))
+    // Bounded, and each real folder once: a link that leads back into the library cannot make the list endless.
+    for (const auto& preset : scanFolderTree (presetsFolder(), "vorsl"))
     {
-        const auto& file = entry.getFile();
-        const auto category =
-            file.getParentDirectory() == presetsFolder() ? juce::String() : file.getParentDirectory().getFileName();
+        const auto& file = preset.file;
+        const auto category = preset.folder.isEmpty() ? juce::String() : file.getParentDirectory().getFileName();
         found.push_back ({ category, file.getFileNameWithoutExtension(), file });
     }
 

@@ -63,12 +63,12 @@ std::vector<std::int16_t> multiplesFromPlanes (const std::uint8_t* high, size_t 
     }
     return multiples;
 }
+} // namespace
 
-juce::String slotName (int slot)
+juce::String EmbeddedTable::slotName (int slot)
 {
     return slot == 1 ? "B" : "A";
 }
-} // namespace
 
 std::unique_ptr<juce::XmlElement> EmbeddedTable::encode (const WavetableTable& table, int slot)
 {

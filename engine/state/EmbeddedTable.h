@@ -40,6 +40,9 @@ public:
         left empty. */
     static std::optional<WavetableTable> decode (const juce::XmlElement& state, int slot);
 
+    /** The value of a table element's "slot" attribute: "A" for slot 0, "B" for slot 1. */
+    static juce::String slotName (int slot);
+
     /** The file name at the end of a stored path, whichever system's separators it uses. */
     static juce::String fileNameOf (const juce::String& path);
 

@@ -294,18 +294,23 @@ private:
 };
 } // namespace
 
-bool isPlainStateXml (const juce::String& text)
+bool isPlainXml (const juce::String& text, XmlTextLimits limits)
 {
     const auto bytes = text.getNumBytesAsUTF8();
-    if (bytes > static_cast<size_t> (maxStateTextBytes))
+    if (bytes > limits.maxBytes)
         return false;
     StateXmlScanner scanner (text);
-    return scanner.accepts() && bytes - scanner.embeddedChars <= static_cast<size_t> (maxPlainStateTextBytes);
+    return scanner.accepts() && bytes - scanner.embeddedChars <= limits.maxPlainBytes;
 }
 
-std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text)
+bool isPlainStateXml (const juce::String& text)
 {
-    if (! isPlainStateXml (text))
+    return isPlainXml (text, stateTextLimits);
+}
+
+std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text, XmlTextLimits limits)
+{
+    if (! isPlainXml (text, limits))
         return {};
 
     juce::XmlDocument doc (text);
@@ -315,9 +320,9 @@ std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text)
     return element;
 }
 
-std::unique_ptr<juce::XmlElement> readUntrustedXmlFile (const juce::File& file, juce::int64 maxBytes)
+std::unique_ptr<juce::XmlElement> readUntrustedXmlFile (const juce::File& file, juce::int64 maxBytes, XmlTextLimits limits)
 {
-    const auto bytes = readRegularFile (file, juce::jmin (maxBytes, static_cast<juce::int64> (maxStateTextBytes)));
+    const auto bytes = readRegularFile (file, juce::jmin (maxBytes, static_cast<juce::int64> (limits.maxBytes)));
     if (! bytes.has_value())
         return {};
 
@@ -327,7 +332,7 @@ std::unique_ptr<juce::XmlElement> readUntrustedXmlFile (const juce::File& file, 
     if (! utf16 && ! juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (raw), size))
         return {};
 
-    return parseUntrustedXml (juce::String::createStringFromData (raw, size));
+    return parseUntrustedXml (juce::String::createStringFromData (raw, size), limits);
 }
 
 std::unique_ptr<juce::XmlElement> parseStateBlob (const void* data, int sizeInBytes)

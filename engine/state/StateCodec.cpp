@@ -1,5 +1,6 @@
 #include "engine/state/StateCodec.h"
 
+#include "engine/platform/RegularFile.h"
 #include "engine/platform/UserFolders.h"
 #include "engine/state/EmbeddedTable.h"
 #include "engine/state/PlaySettingsElement.h"
@@ -37,6 +38,8 @@ bool parameterValuesAreFinite (const juce::ValueTree& tree)
     reached the disk; a short write (full disk, size limit) leaves any existing file untouched. */
 bool replaceFileSafely (const juce::File& target, const juce::String& text)
 {
+    if (target.exists() && pathKindOf (target) == PathKind::other)
+        return false; // a folder, FIFO or device is never replaced by a preset
     const juce::TemporaryFile temp (target);
     const auto numBytes = text.getNumBytesAsUTF8();
     {
@@ -98,6 +101,11 @@ PreparedState::Table findSlotTable (const juce::XmlElement& root, int slot, cons
     }
 
     table.missingName = name;
+    if (path.isNotEmpty())
+    {
+        table.missingPath = path;
+        table.missingCycleSize = cycleSize;
+    }
     return table;
 }
 } // namespace
@@ -143,11 +151,27 @@ void StateCodec::embedTables (juce::XmlElement& state, const std::array<std::sha
             state.addChildElement (element.release());
 }
 
-std::optional<PreparedState> StateCodec::prepare (const juce::XmlElement& root, const juce::Array<juce::File>& libraryFolders)
+std::optional<PreparedState> StateCodec::readWithoutTables (const juce::XmlElement& root)
 {
+    // The children are found by their tags, whatever their order: another element first (play settings, a kept
+    // table) must never be taken for the parameters, which the next save would then repeat.
+    int parameterTrees = 0;
+    std::array<int, 2> keptTables {};
+    for (const auto* child : root.getChildIterator())
+    {
+        if (child->hasTagName (parametersTag))
+            ++parameterTrees;
+        else if (child->hasTagName (EmbeddedTable::tag))
+            for (int slot = 0; slot < 2; ++slot)
+                if (child->getStringAttribute ("slot") == EmbeddedTable::slotName (slot))
+                    ++keptTables[static_cast<size_t> (slot)];
+    }
+    if (parameterTrees > 1 || keptTables[0] > 1 || keptTables[1] > 1)
+        return std::nullopt; // which one is the sound's cannot be told
+
     PreparedState state;
-    if (const auto* first = root.getFirstChildElement())
-        state.parameters = juce::ValueTree::fromXml (*first);
+    if (const auto* parameters = root.getChildByName (parametersTag))
+        state.parameters = juce::ValueTree::fromXml (*parameters);
 
     if (state.parameters.isValid() && ! parameterValuesAreFinite (state.parameters))
         return std::nullopt; // a value that is no number would reach the sound: refuse the whole state
@@ -158,9 +182,22 @@ std::optional<PreparedState> StateCodec::prepare (const juce::XmlElement& root, 
     state.play = std::move (*play.value);
 
     state.activeSlot = root.getIntAttribute ("activeSlot", 0);
+    return state;
+}
+
+bool StateCodec::isUsable (const juce::XmlElement& root)
+{
+    return readWithoutTables (root).has_value();
+}
+
+std::optional<PreparedState> StateCodec::prepare (const juce::XmlElement& root, const juce::Array<juce::File>& libraryFolders)
+{
+    auto state = readWithoutTables (root);
+    if (! state.has_value())
+        return std::nullopt;
 
     for (int slot = 0; slot < 2; ++slot)
-        state.tables[static_cast<size_t> (slot)] = findSlotTable (root, slot, libraryFolders);
+        state->tables[static_cast<size_t> (slot)] = findSlotTable (root, slot, libraryFolders);
     return state;
 }
 

@@ -25,6 +25,8 @@ struct PreparedState
         std::optional<WavetableTable> decoded;
         juce::File file;          // where it was read from; none for a table kept inside the state
         juce::String missingName; // the file name of a table the state names but that was found nowhere
+        juce::String missingPath; // that table's path and cycle size as the state gives them, saved again as they
+        int missingCycleSize = 0; // are while the table stays missing, so the sound finds its file once it is back
         std::uint64_t ticket = 0; // 0: a load taking effect now, superseding any still decoding
     };
     std::array<Table, 2> tables;
@@ -37,6 +39,8 @@ class StateCodec
 {
 public:
     static constexpr const char* stateTag = "VorzelState";
+    /** The tag of the parameter tree inside a state (the processor's parameter tree has this type). */
+    static constexpr const char* parametersTag = "Parameters";
 
     /** The state element: the parameter tree (every entry with a value), the active slot and both slots' files. */
     static std::unique_ptr<juce::XmlElement> createStateXml (juce::AudioProcessorValueTreeState& tree, int activeSlot,
@@ -58,6 +62,10 @@ public:
        library, wherever it is installed now); else none, and the slot keeps its own (missingName tells which file was sought). */
     static std::optional<PreparedState>
     prepare (const juce::XmlElement& root, const juce::Array<juce::File>& libraryFolders = FactoryLibrary::installedFolders());
+    /** True when prepare would accept the state: every check, but no table is looked for or read. A state holding
+        two parameter trees, or two kept tables for one slot, is refused; one without a parameter tree leaves the
+        parameters as they are. */
+    static bool isUsable (const juce::XmlElement& root);
     /** The same for a preset file, read as untrusted input: a bounded regular file holding a VorzelState element. */
     static std::optional<PreparedState>
     preparePresetFile (const juce::File& file,
@@ -68,6 +76,10 @@ public:
     /** The folder preset dialogs open in: "Vorsel Presets" in the user's documents when it exists, else the
         documents folder itself (nothing when there is none). */
     static juce::File presetFolder();
+
+private:
+    /** Everything of a state but its tables, checked; nothing when it is refused. */
+    static std::optional<PreparedState> readWithoutTables (const juce::XmlElement& root);
 };
 
 } // namespace vorzel

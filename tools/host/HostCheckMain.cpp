@@ -17,6 +17,7 @@
 #include "HostStateFormats.h"
 #include "HostileStates.h"
 #include "ToolArguments.h"
+#include "engine/platform/RegularFile.h"
 
 namespace
 {
@@ -40,9 +41,11 @@ int run (const juce::StringArray& args)
     using namespace vorzel::host;
 
     const auto stateFile = argumentFile (optionValue (args, "--state"));
-    juce::MemoryBlock pluginState;
-    if (optionValue (args, "--state").isEmpty() || ! stateFile.loadFileAsData (pluginState) || pluginState.isEmpty())
+    // Through the checked reader, as every file our programs read: a regular file of at most the largest state.
+    const auto read = optionValue (args, "--state").isEmpty() ? std::nullopt : vorzel::readRegularFile (stateFile, 64 * 1024 * 1024);
+    if (! read.has_value() || read->isEmpty())
         return usage ("cannot read the state blob given with --state");
+    const juce::MemoryBlock& pluginState = *read;
 
     const auto checks = juce::StringArray::fromTokens (optionValue (args, "--checks", defaultChecks), ",", "");
     for (const auto& name : checks)

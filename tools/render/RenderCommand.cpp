@@ -4,6 +4,7 @@
 #include "tools/common/OneLine.h"
 #include "tools/render/InterruptFlag.h"
 #include "tools/render/MidiTimeline.h"
+#include "tools/render/OutputTargets.h"
 #include "tools/render/ProcessorOverrides.h"
 #include "tools/render/ProgressBar.h"
 #include "tools/render/RenderLoop.h"
@@ -82,6 +83,13 @@ void reportError (const juce::String& message)
 int runRender (const RenderOptions& options)
 {
     const double sampleRate = options.sampleRate;
+
+    // Nothing the command reads, and no folder, is ever replaced by what it writes.
+    if (const auto refusal = outputTargetRefusal (options, juce::File::getCurrentWorkingDirectory()); refusal.isNotEmpty())
+    {
+        reportError (refusal);
+        return exitOutputFailed;
+    }
 
     TesselAudioProcessor processor;
 

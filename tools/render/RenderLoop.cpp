@@ -3,13 +3,23 @@
 namespace vorzel::render
 {
 
+void appendInOrder (juce::MidiBuffer& block, juce::MidiBuffer& scratch, const juce::MidiMessage& message, int samplePosition)
+{
+    jassert (block.isEmpty() || block.getLastEventTime() <= samplePosition);
+    // The framework encodes the one event into an empty buffer (no search); a buffer's events are stored one after
+    // the other in time order, so that encoding goes at the end as it is.
+    scratch.clear();
+    scratch.addEvent (message, samplePosition);
+    block.data.addArray (scratch.data);
+}
+
 RenderOutcome renderTimeline (const MidiTimeline& timeline, juce::int64 totalSamples, int blockSize,
                               const BlockProcessor& process, const BlockSink& sink, const ProgressHook& progress)
 {
     jassert (blockSize > 0);
 
     juce::AudioBuffer<float> block (2, blockSize);
-    juce::MidiBuffer midi;
+    juce::MidiBuffer midi, scratch;
     auto nextEvent = timeline.begin();
 
     for (juce::int64 start = 0; start < totalSamples; start += blockSize)
@@ -19,7 +29,7 @@ RenderOutcome renderTimeline (const MidiTimeline& timeline, juce::int64 totalSam
 
         midi.clear();
         for (; nextEvent != timeline.end() && nextEvent->samplePosition < start + n; ++nextEvent)
-            midi.addEvent (nextEvent->message, static_cast<int> (nextEvent->samplePosition - start));
+            appendInOrder (midi, scratch, nextEvent->message, static_cast<int> (nextEvent->samplePosition - start));
 
         process (block, midi);
 

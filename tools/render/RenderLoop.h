@@ -25,6 +25,11 @@ enum class RenderOutcome
     cancelled
 };
 
+/** Adds an event at the end of a block's MIDI buffer in time proportional to its size, where the framework's
+    addEvent looks through every event already there (a block of n events took time n squared). The event must not
+    lie before the buffer's last one, as the timeline's events never do. `scratch` is any buffer, reused. */
+void appendInOrder (juce::MidiBuffer& block, juce::MidiBuffer& scratch, const juce::MidiMessage& message, int samplePosition);
+
 /** Renders totalSamples samples in consecutive stereo blocks of blockSize (the last one shorter when needed).
     Block k covers samples [k * blockSize, k * blockSize + n); its MIDI buffer holds every timeline event inside
     that range, in timeline order, at its offset from the block's start. Events at or after totalSamples are
