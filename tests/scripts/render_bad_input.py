@@ -12,7 +12,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from vorzel_media import (Checks, FloatWav, run, sine_cycle, tempo_event, write_midi, write_preset,  # noqa: E402
+from vorzel_media import (Checks, FloatWav, peak, run, sine_cycle, tempo_event, write_midi, write_preset,  # noqa: E402
                           write_wav16)
 
 TOOL = sys.argv[1]
@@ -185,6 +185,99 @@ checks.expect(process.returncode == 130 and len(err.splitlines()) == 1 and "inte
               f"SIGINT: exit status 130 and one line ({process.returncode}, {err.strip()!r})")
 checks.expect(open(out, "rb").read() == b"an earlier render" and hidden_files(folder) == [],
               "SIGINT: earlier file untouched, partial file removed")
+
+# What a save may replace: never a folder, nor a file the same command reads (links and hard links resolved), nor
+# the other output; the refused command changes nothing on disk.
+targets = path("targets")
+os.mkdir(targets)
+
+
+def target(name):
+    return os.path.join(targets, name)
+
+
+os.mkdir(target("empty-folder"))
+shutil.copy(midi, target("song.mid"))
+shutil.copy(sine, target("table.wav"))
+os.symlink(target("table.wav"), target("table-link.vorsl"))
+os.link(target("song.mid"), target("song-hardlink.vorsl"))
+scala = target("tuning.scl")
+with open(scala, "w") as f:
+    f.write("! tuning.scl\nfive steps\n5\n!\n240.0\n480.0\n720.0\n960.0\n2/1\n")
+os.mkfifo(target("pipe.vorsl"))
+snapshot_before = {name: (open(target(name), "rb").read() if os.path.isfile(target(name)) else None)
+                   for name in os.listdir(targets)}
+SONG, TABLE = target("song.mid"), target("table.wav")
+for what, args, fragment in [
+        ("--save-preset an existing empty folder", ["--save-preset", target("empty-folder")], "is a directory"),
+        ("--save-preset a FIFO", ["--save-preset", target("pipe.vorsl")], "not a regular file"),
+        ("--save-preset the --midi file", ["--midi", SONG, "--out", target("o.wav"), "--save-preset", SONG], "--midi"),
+        ("--save-preset --wavetable-a through a link", ["--wavetable-a", TABLE, "--save-preset", target("table-link.vorsl")],
+         "--wavetable-a"),
+        ("--save-preset --wavetable-b", ["--wavetable-b", TABLE, "--save-preset", TABLE], "--wavetable-b"),
+        ("--save-preset a hard link of --midi", ["--midi", SONG, "--out", target("o.wav"),
+                                                 "--save-preset", target("song-hardlink.vorsl")], "--midi"),
+        ("--save-preset the --tuning file", ["--tuning", scala, "--save-preset", scala], "--tuning"),
+        ("--out the --midi file", ["--midi", SONG, "--out", SONG], "--midi"),
+        ("--out the --preset file", ["--midi", SONG, "--out", preset], "--preset"),
+        ("--out the same file as --save-preset", ["--midi", SONG, "--out", target("both"), "--save-preset",
+                                                  target("both")], "the same file")]:
+    result = run(TOOL, "--preset", preset, *args)
+    lines = result.stderr.splitlines()
+    checks.expect(result.returncode == 3 and len(lines) == 1 and lines[0].startswith("vorzel-render: error:")
+                  and fragment in lines[0], f"{what}: refused with one line naming {fragment!r} "
+                                            f"({result.returncode}, {result.stderr.strip()!r})")
+    now = {name: (open(target(name), "rb").read() if os.path.isfile(target(name)) else None)
+           for name in os.listdir(targets)}
+    checks.expect(now == snapshot_before and os.path.isdir(target("empty-folder")), f"{what}: nothing on disk changed")
+
+# Saving a sound back to the preset it came from is what --save-preset is for: a table found nowhere keeps its
+# reference (path and cycle size), so the sound comes back once the file is found.
+own = target("own.vorsl")
+gone = target("gone/saw.wav")
+write_preset(own, gone, 512, sine, 2048, {"gain": 0.5})
+result = run(TOOL, "--preset", own, "--save-preset", own)
+checks.expect(result.returncode == 0 and "not found" in result.stderr,
+              f"--preset P --save-preset P with a table found nowhere: saved with a warning ({result.stderr.strip()!r})")
+import xml.etree.ElementTree as ET  # noqa: E402
+saved_root = ET.parse(own).getroot()
+checks.expect(saved_root.get("pathA") == gone and saved_root.get("cycleSizeA") == "512",
+              f"the missing table's path and cycle size are kept ({saved_root.get('pathA')!r}, {saved_root.get('cycleSizeA')!r})")
+os.mkdir(os.path.dirname(gone))
+write_wav16(gone, [sine_cycle(512)] * 2)
+result = run(TOOL, "--preset", own, "--midi", midi, "--out", target("back.wav"))
+checks.expect(result.returncode == 0 and result.stderr == "" and peak(FloatWav(target("back.wav")).data[0]) > 0.01,
+              f"once the file is back the saved sound plays it ({result.stderr.strip()!r})")
+
+# A storm of controller and pitch-wheel events on one tick costs time in proportion to its size, and an interrupt
+# stops the render within a second (each of a block's events used to search the block's list from its start).
+storm = path("storm.mid")
+body = b"\x00\x90\x3c\x64" + b"\x00\xb0\x40\x7f\x00\xe0\x00\x40" * 499998 + b"\x83\x60\x80\x3c\x00\x00\xff\x2f\x00"
+with open(storm, "wb") as f:
+    f.write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 480) + b"MTrk" + struct.pack(">I", len(body)) + body)
+started = time.time()
+result = run(TOOL, "--preset", preset, "--midi", storm, "--out", path("storm.wav"), "--tail", "0.1")
+checks.expect(result.returncode == 0, f"999,999 events (the end of the track makes 1,000,000, the ceiling), all but two on one tick: rendered ({result.returncode}, "
+                                      f"{result.stderr.strip()!r}, {time.time() - started:.1f} s)")
+folder = path("storm-interrupted")
+os.mkdir(folder)
+process = subprocess.Popen([TOOL, "--preset", preset, "--midi", storm, "--out", os.path.join(folder, "out.wav"),
+                            "--block-size", "8192", "--sample-rate", "8000", "--tail", "20000", "--max-length", "20001"],
+                           stderr=subprocess.PIPE, text=True)
+deadline = time.time() + 60
+while not hidden_files(folder) and process.poll() is None and time.time() < deadline:
+    time.sleep(0.02)
+process.send_signal(signal.SIGINT)
+sent = time.time()
+try:
+    _, err = process.communicate(timeout=10)
+    # A second, and two more for a machine busy with other tests.
+    checks.expect(process.returncode == 130 and time.time() - sent < 1.0 + 2.0,
+                  f"SIGINT after the storm's block: stopped at once ({process.returncode}, {time.time() - sent:.2f} s)")
+except subprocess.TimeoutExpired:
+    process.kill()
+    process.communicate()
+    checks.expect(False, "SIGINT after the storm's block: still running 10 s later")
 
 # Too little free space for the WAV file: refused before the render starts, nothing left behind. The volume is a
 # 1 MB tmpfs mounted in a mount namespace of the tool's own (so it goes away with it); that takes root.
