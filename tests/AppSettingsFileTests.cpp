@@ -3,6 +3,7 @@
 #include "TestHelpers.h"
 
 #include "app/AppSettingsFile.h"
+#include "app/SavedSound.h"
 #include "app/SavedStateFile.h"
 
 #include <gtest/gtest.h>
@@ -167,4 +168,51 @@ TEST (SavedStateFile, TheOptionsMenusStateFilesAreCheckedBothWays)
     EXPECT_FALSE (savedstate::write (source, fifo));
     EXPECT_FALSE (savedstate::write (source, folder));
     EXPECT_TRUE (isFifo (fifo) && folder.isDirectory());
+}
+
+TEST (SavedSound, ASoundThatWouldNotBeRestoredIsKeptAsideAndNothingKeptEarlierIsOverwritten)
+{
+    TesselAudioProcessor p;
+    setParam (p, "gain", 0.3f);
+    juce::MemoryBlock blob;
+    p.getStateInformation (blob);
+    const auto good = blob.toBase64Encoding();
+    auto refusedXml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), static_cast<int> (blob.getSize()));
+    refusedXml->createNewChildElement ("Play")->setAttribute ("pitchBendRange", 25);
+    juce::MemoryBlock refusedBlob;
+    juce::AudioProcessor::copyXmlToBinary (*refusedXml, refusedBlob);
+    const auto refused = refusedBlob.toBase64Encoding();
+
+    struct Case
+    {
+        const char* what;
+        juce::String saved;
+        const char* reason; // empty: restored as it is
+    };
+    for (const auto& c : { Case { "a sound of ours", good, "" }, Case { "nothing saved", "", "" },
+                           Case { "a byte count of -1", "-1.AAAA", "cannot be decoded" },
+                           Case { "a pitch bend range of 25", refused, "is not a sound this version can restore" },
+                           Case { "decodes, but is not XML", juce::MemoryBlock ("VC2!\x05\0\0\0hello", 13).toBase64Encoding(),
+                                  "is not a sound this version can restore" } })
+    {
+        juce::PropertySet settings;
+        settings.setValue (savedsound::key, c.saved);
+        settings.setValue (savedsound::setAsideKey, "kept at an earlier start");
+        const auto report = savedsound::setAsideIfRefused (settings);
+        if (c.saved.isNotEmpty())
+        {
+            EXPECT_EQ (savedsound::refusalOf (c.saved).isEmpty(), juce::String (c.reason).isEmpty()) << c.what;
+        }
+        if (juce::String (c.reason).isEmpty())
+        {
+            EXPECT_TRUE (report.isEmpty()) << c.what;
+            EXPECT_EQ (settings.getValue (savedsound::key), c.saved) << c.what;
+            continue;
+        }
+        EXPECT_TRUE (report.contains (c.reason) && report.contains ("filterStateUnreadable2")) << c.what << ": " << report;
+        EXPECT_EQ (settings.getValue ("filterStateUnreadable2"), c.saved) << c.what;
+        EXPECT_EQ (settings.getValue (savedsound::setAsideKey), "kept at an earlier start") << c.what;
+        EXPECT_EQ (settings.getValue (savedsound::key), "") << c.what;
+        EXPECT_TRUE (savedsound::setAsideIfRefused (settings).isEmpty()) << c.what << ": said once";
+    }
 }

@@ -1,13 +1,10 @@
 #include "app/shell/AppWindow.h"
 
+#include "app/SavedSound.h"
 #include "app/SavedStateFile.h"
-
-#include "engine/platform/RunningProgram.h"
 #include "editor/TesselAudioProcessorEditor.h"
 #include "engine/TesselAudioProcessor.h"
-#include "engine/state/Base64StateText.h"
-#include "engine/state/SafeXml.h"
-#include "engine/state/StateCodec.h"
+#include "engine/platform/RunningProgram.h"
 
 #include <iostream>
 
@@ -17,9 +14,7 @@ namespace vorzel
 namespace
 {
 const char* const keyboardVisibleKey = "keyboardVisible";
-const char* const savedStateKey = "filterState"; // where the framework's holder keeps the processor's state
-// Where a saved state that cannot be decoded is kept.
-const char* const unreadableStateKey = "filterStateUnreadable";
+const char* const savedStateKey = savedsound::key;
 const char* const windowXKey = "windowX";
 const char* const windowYKey = "windowY";
 const juce::Colour windowColour { 0xFF120820 };
@@ -29,53 +24,6 @@ TesselAudioProcessorEditor* vorzelEditor (AppContent* content)
     return content != nullptr ? dynamic_cast<TesselAudioProcessorEditor*> (content->getEditor()) : nullptr;
 }
 
-/** Where a saved sound that is refused is kept: the first of "filterStateUnreadable", "filterStateUnreadable2", ... that
-    is free or already holds the same text, so an earlier one is never overwritten. */
-juce::String keyForSettingAside (const juce::PropertySet& settings, const juce::String& saved)
-{
-    for (int n = 1;; ++n)
-    {
-        const auto key = juce::String (unreadableStateKey) + (n == 1 ? juce::String() : juce::String (n));
-        if (! settings.containsKey (key) || settings.getValue (key) == saved)
-            return key;
-    }
-}
-
-/** Why the saved sound would not be restored: it cannot be decoded (the framework's holder would believe the byte
-    count in front of it, and "-1.AAAA" aborted every start), or it decodes but the processor refuses it (a value out
-    of range, a broken tuning, two parameter trees). Empty when it would be restored. */
-juce::String refusalOfSavedState (const juce::String& saved)
-{
-    const auto decoded = decodeBase64StateText (saved);
-    if (! decoded.has_value())
-        return "cannot be decoded";
-    const auto xml = parseStateBlob (decoded->getData(), static_cast<int> (decoded->getSize()));
-    if (xml == nullptr || ! StateCodec::isUsable (*xml))
-        return "is not a sound this version can restore";
-    return {};
-}
-
-/** A saved sound that would not be restored is moved aside under its own key (nothing is lost) before the holder
-    reads the settings, and the app starts as it does without a saved sound (which it would otherwise save over the
-    refused one at quit). Returns true when it moved one aside. */
-bool setAsideRefusedState (juce::PropertySet* settings)
-{
-    if (settings == nullptr || ! settings->containsKey (savedStateKey))
-        return false;
-    const auto saved = settings->getValue (savedStateKey);
-    if (saved.isEmpty())
-        return false; // emptied at an earlier start: nothing to keep
-    const auto refusal = refusalOfSavedState (saved);
-    if (refusal.isEmpty())
-        return false;
-    const auto key = keyForSettingAside (*settings, saved);
-    settings->setValue (key, saved);
-    // Emptied, not removed: the holder then finds nothing to restore.
-    settings->setValue (savedStateKey, juce::String());
-    std::cerr << "Vorzel: the saved sound in the settings file " << refusal << "; it is kept under \"" << key
-              << "\" and the app starts with a new sound" << std::endl;
-    return true;
-}
 } // namespace
 
 AppWindow::AppWindow (const juce::String& title, juce::PropertySet* settingsToUse) :
@@ -86,7 +34,10 @@ AppWindow::AppWindow (const juce::String& title, juce::PropertySet* settingsToUs
 {
     setTitleBarButtonsRequired (juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false);
 
-    const bool setAside = setAsideRefusedState (settings);
+    const auto setAsideReport = settings != nullptr ? savedsound::setAsideIfRefused (*settings) : juce::String();
+    if (setAsideReport.isNotEmpty())
+        std::cerr << "Vorzel: " << setAsideReport << std::endl;
+    const bool setAside = setAsideReport.isNotEmpty();
     // Nothing saved yet, or nothing readable: this is the first start (or the first after a reset).
     const bool firstStart = settings == nullptr || setAside || settings->getValue (savedStateKey).isEmpty();
 
