@@ -77,8 +77,8 @@ TEST (AppSettingsFile, AFileItCannotReadIsKeptAsideAndTheAppStartsWithNewSetting
 {
     // Each would crash or hang the framework's reader, or is simply not a settings file.
     const juce::String hostile[] = {
-        nestedSettings (200000),                                              // the framework's parser overflowed the stack
-        nestedSettings (9),                                                   // deeper than any file of ours
+        nestedSettings (200000), // the framework's parser overflowed the stack
+        nestedSettings (9),      // deeper than any file of ours
         "<!DOCTYPE P [<!ENTITY a SYSTEM \"/dev/zero\">]><PROPERTIES>&a;</PROPERTIES>", // an entity that reads a device
         "not XML at all",
         "<OTHER/>",

@@ -37,9 +37,12 @@ struct Reader
 const std::vector<Reader>& readers()
 {
     static const std::vector<Reader> list {
-        { "preset files", maxStateTextBytes, true, [] (const juce::File& f) { return StateCodec::preparePresetFile (f).has_value(); } },
-        { "wavetable files", maxWavetableFileBytes, false, [] (const juce::File& f) { return decodeWavetableFile (f, 2048).has_value(); } },
-        { "a WAV file's cycle tag", 64 * 1024 * 1024, false, [] (const juce::File& f) { return cycletag::readCycleSize (f).has_value(); } },
+        { "preset files", maxStateTextBytes, true,
+          [] (const juce::File& f) { return StateCodec::preparePresetFile (f).has_value(); } },
+        { "wavetable files", maxWavetableFileBytes, false,
+          [] (const juce::File& f) { return decodeWavetableFile (f, 2048).has_value(); } },
+        { "a WAV file's cycle tag", 64 * 1024 * 1024, false,
+          [] (const juce::File& f) { return cycletag::readCycleSize (f).has_value(); } },
         { "tuning files", maxTuningTextChars, false, [] (const juce::File& f) { return readTuningFile (f).ok(); } },
         { "MIDI files", render::maxMidiFileBytes, false,
           [] (const juce::File& f) { return render::loadMidiTimeline (f, 44100.0).timeline.has_value(); } },

@@ -191,9 +191,9 @@ void AppWindow::askUserToSaveState()
                                        pluginHolder->setLastFile (chooser);
                                        auto* processor = dynamic_cast<TesselAudioProcessor*> (pluginHolder->processor.get());
                                        if (processor == nullptr || ! savedstate::write (*processor, chooser.getResult()))
-                                           juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
-                                                                                   TRANS ("Error whilst saving"),
-                                                                                   TRANS ("Couldn't write to the specified file!"));
+                                           juce::AlertWindow::showMessageBoxAsync (
+                                               juce::MessageBoxIconType::WarningIcon, TRANS ("Error whilst saving"),
+                                               TRANS ("Couldn't write to the specified file!"));
                                    });
 }
 
@@ -210,9 +210,9 @@ void AppWindow::askUserToLoadState()
                                        pluginHolder->setLastFile (chooser);
                                        auto* processor = dynamic_cast<TesselAudioProcessor*> (pluginHolder->processor.get());
                                        if (processor == nullptr || ! savedstate::read (*processor, chooser.getResult()))
-                                           juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
-                                                                                   TRANS ("Error whilst loading"),
-                                                                                   TRANS ("Couldn't read from the specified file!"));
+                                           juce::AlertWindow::showMessageBoxAsync (
+                                               juce::MessageBoxIconType::WarningIcon, TRANS ("Error whilst loading"),
+                                               TRANS ("Couldn't read from the specified file!"));
                                    });
 }
 

@@ -15,18 +15,9 @@ class VorzelApp : public juce::JUCEApplication
 public:
     VorzelApp() = default;
 
-    const juce::String getApplicationName() override
-    {
-        return JucePlugin_Name;
-    }
-    const juce::String getApplicationVersion() override
-    {
-        return JucePlugin_VersionString;
-    }
-    bool moreThanOneInstanceAllowed() override
-    {
-        return true;
-    }
+    const juce::String getApplicationName() override { return JucePlugin_Name; }
+    const juce::String getApplicationVersion() override { return JucePlugin_VersionString; }
+    bool moreThanOneInstanceAllowed() override { return true; }
     void anotherInstanceStarted (const juce::String&) override {}
 
     void initialise (const juce::String&) override

@@ -19,8 +19,8 @@ std::optional<FileIdentity> identityOf (const juce::File& file)
 
     // No access rights asked for: the attributes and the file index can be read without them, and nothing waits.
     // FILE_FLAG_BACKUP_SEMANTICS lets the same call open a folder.
-    const HANDLE h = CreateFileW (path.toWideCharPointer(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE h = CreateFileW (path.toWideCharPointer(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return std::nullopt;
 

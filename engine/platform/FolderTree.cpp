@@ -26,8 +26,8 @@ public:
             return;
 
         juce::Array<juce::File> subfolders, files;
-        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*",
-                                                                juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles))
+        for (const auto& entry : juce::RangedDirectoryIterator (
+                 folder, false, "*", juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles))
         {
             if (++entries > limits.maxEntries)
                 break;
@@ -51,7 +51,8 @@ private:
     static void sortByName (juce::Array<juce::File>& list)
     {
         std::sort (list.begin(), list.end(),
-                   [] (const juce::File& a, const juce::File& b) { return a.getFileName().compareNatural (b.getFileName()) < 0; });
+                   [] (const juce::File& a, const juce::File& b)
+                   { return a.getFileName().compareNatural (b.getFileName()) < 0; });
     }
 
     juce::String extension;

@@ -28,6 +28,7 @@ struct FoundFile
     then its own files, both in natural order of their names; hidden entries are skipped. Links are followed, but
     each real folder is visited once (by its identity on the volume), so links back into the tree add nothing, and
     the limits bound the time a scan can take whatever the tree holds. */
-std::vector<FoundFile> scanFolderTree (const juce::File& root, const juce::String& extension, const FolderTreeLimits& limits = {});
+std::vector<FoundFile> scanFolderTree (const juce::File& root, const juce::String& extension,
+                                       const FolderTreeLimits& limits = {});
 
 } // namespace vorzel

@@ -42,7 +42,7 @@ std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text, X
     is read (a FIFO or device in its place is never waited on), its text must be UTF-8 (a byte-order mark is
     skipped) or UTF-16 with its mark, and then pass parseUntrustedXml. Nothing when any check fails. */
 std::unique_ptr<juce::XmlElement> readUntrustedXmlFile (const juce::File& file, juce::int64 maxBytes,
-                                                       XmlTextLimits limits = stateTextLimits);
+                                                        XmlTextLimits limits = stateTextLimits);
 
 /** Unwraps a host-state blob ("VC2!", little-endian byte count, UTF-8 text) without reading past
     sizeInBytes; nothing when the blob is not in that form or not valid UTF-8 XML. */

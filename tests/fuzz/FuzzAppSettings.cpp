@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 
     const auto values = settings.getAllProperties();
     for (const auto& name : values.getAllKeys())
-        (void) settings.getXmlValue (name); // what the holder does with the device setup, for every value
+        (void)settings.getXmlValue (name); // what the holder does with the device setup, for every value
 
     const auto copy = env.file ("resaved.settings");
     if (settings::writeSettingsFile (copy, values, AppSettingsFile::maxFileBytes))

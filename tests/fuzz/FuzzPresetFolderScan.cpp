@@ -65,7 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
         const int what = in.byte() % 7;
         const auto& parent = folders[in.byte() % folders.size()];
         const auto name = juce::String ("e") + juce::String (in.byte() % 16);
-        const auto target = parent.getChildFile (what == 1 ? name + ".vorsl" : what == 2 ? name + ".txt" : what == 3 ? "." + name + ".VORSL" : name);
+        const auto target = parent.getChildFile (what == 1   ? name + ".vorsl"
+                                                 : what == 2 ? name + ".txt"
+                                                 : what == 3 ? "." + name + ".VORSL"
+                                                             : name);
         if (target.exists() || target.isSymbolicLink())
             continue;
         switch (what)
@@ -81,14 +84,14 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
                     files.push_back (target);
                 break;
             case 4:
-                (void) folders[static_cast<size_t> (in.byte()) % folders.size()].createSymbolicLink (target, false);
+                (void)folders[static_cast<size_t> (in.byte()) % folders.size()].createSymbolicLink (target, false);
                 break;
             case 5:
                 if (! files.empty())
-                    (void) files[static_cast<size_t> (in.byte()) % files.size()].createSymbolicLink (target, false);
+                    (void)files[static_cast<size_t> (in.byte()) % files.size()].createSymbolicLink (target, false);
                 break;
             default:
-                (void) root.getChildFile ("nowhere").createSymbolicLink (target, false);
+                (void)root.getChildFile ("nowhere").createSymbolicLink (target, false);
                 break;
         }
     }
@@ -106,6 +109,6 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 
     const PresetLibraryMenu library (juce::File(), root);
     FUZZ_CHECK (library.userPresets().size() == found.size());
-    (void) library.createMenu ({}, [] (const juce::File&) {});
+    (void)library.createMenu ({}, [] (const juce::File&) {});
     return 0;
 }

@@ -91,9 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     fs::create_symlink (w, w / "here");
     fs::create_hard_link (w / "song.mid", w / "hard-song");
 
-    const char* const places[] = { "new-a",     "new-b",     "other.txt",  "preset.vorsl", "song.mid", "table.wav",
-                                   "tune.scl",  "link-preset", "link-song", "link-table",  "hard-song", "folder",
-                                   "full",      "pipe",      "dangling",   "here/new-a" };
+    const char* const places[] = { "new-a",    "new-b",       "other.txt", "preset.vorsl", "song.mid",  "table.wav",
+                                   "tune.scl", "link-preset", "link-song", "link-table",   "hard-song", "folder",
+                                   "full",     "pipe",        "dangling",  "here/new-a" };
     fuzz::ByteReader in (data, size);
     const auto place = [&in, &places, &w] { return w / places[in.byte() % std::size (places)]; };
     const int flags = in.byte();
@@ -139,8 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
                 return true;
         return false;
     };
-    const bool refused = (render && refusedTarget (out, false)) || (save && refusedTarget (saved, true))
-                         || (render && save && same (out, saved));
+    const bool refused =
+        (render && refusedTarget (out, false)) || (save && refusedTarget (saved, true)) || (render && save && same (out, saved));
 
     const auto before = snapshot (w);
     const int status = render::runRender (options);

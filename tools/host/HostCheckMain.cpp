@@ -42,7 +42,8 @@ int run (const juce::StringArray& args)
 
     const auto stateFile = argumentFile (optionValue (args, "--state"));
     // Through the checked reader, as every file our programs read: a regular file of at most the largest state.
-    const auto read = optionValue (args, "--state").isEmpty() ? std::nullopt : vorzel::readRegularFile (stateFile, 64 * 1024 * 1024);
+    const auto read =
+        optionValue (args, "--state").isEmpty() ? std::nullopt : vorzel::readRegularFile (stateFile, 64 * 1024 * 1024);
     if (! read.has_value() || read->isEmpty())
         return usage ("cannot read the state blob given with --state");
     const juce::MemoryBlock& pluginState = *read;

@@ -56,7 +56,8 @@ juce::String outputTargetRefusal (const RenderOptions& options, const juce::File
         for (const auto& [inputOption, input] : inputs)
             // Saving a sound back to the preset it came from is what --save-preset is for (the preset is read whole
             // first); any other input, and the preset under --out, is never overwritten.
-            if (isSameFile (target, input) && ! (juce::String (option) == "--save-preset" && juce::String (inputOption) == "--preset"))
+            if (isSameFile (target, input)
+                && ! (juce::String (option) == "--save-preset" && juce::String (inputOption) == "--preset"))
                 return juce::String (option) + ": " + quoted (target) + " is the file given to " + inputOption
                        + ", which this command reads; it is not overwritten";
     }
