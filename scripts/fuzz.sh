@@ -2,7 +2,8 @@
 # Runs one fuzz target for a while over its seed corpus (tests/fuzz/corpus/TARGET), after building it.
 # Usage: scripts/fuzz.sh TARGET SECONDS [more libFuzzer options, e.g. -jobs=2]
 # Targets: fuzz_state_blob fuzz_preset_file fuzz_wavetable_file fuzz_process_block fuzz_render_input
-#          fuzz_vst3_component_state fuzz_lv2_state_string fuzz_editor_settings
+#          fuzz_vst3_component_state fuzz_lv2_state_string fuzz_editor_settings fuzz_app_settings
+#          fuzz_preset_folder_scan fuzz_save_targets
 # New inputs collect in build-asan/fuzz-work/TARGET/corpus, findings in build-asan/fuzz-work/TARGET/findings;
 # copy a finding into the seed corpus once its fault is fixed, so every later run replays it.
 set -euo pipefail
