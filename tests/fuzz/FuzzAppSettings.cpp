@@ -41,9 +41,20 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     const auto copy = env.file ("resaved.settings");
     if (settings::writeSettingsFile (copy, values, AppSettingsFile::maxFileBytes))
     {
-        const AppSettingsFile again (copy);
+        AppSettingsFile again (copy);
         FUZZ_CHECK (again.getReadReport().isEmpty());
-        FUZZ_CHECK (again.getAllProperties() == values);
+        // The same values; one that is XML is kept as an element, as the framework keeps it, so its text may come back
+        // written another way (an escaped '>'): the same XML.
+        const auto& reread = again.getAllProperties();
+        FUZZ_CHECK (reread.size() == values.size());
+        for (const auto& name : values.getAllKeys())
+        {
+            const auto before = values[name], after = reread[name];
+            const auto beforeXml = parseUntrustedXml (before), afterXml = parseUntrustedXml (after);
+            FUZZ_CHECK (reread.containsKey (name));
+            FUZZ_CHECK (after == before
+                        || (beforeXml != nullptr && afterXml != nullptr && afterXml->isEquivalentTo (beforeXml.get(), false)));
+        }
     }
 
     // The saved sound: what the check lets through, the processor restores.
