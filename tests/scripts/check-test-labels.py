@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Checks the labels of every ctest test of a build folder, as `ctest --show-only=json-v1` lists them: each test carries
-exactly one label, one of unit, host, system, fuzz and package, so that `ctest -L <label>` runs a part of the suite
+exactly one label, one of unit, host, system, fuzz, package and sanitizer, so that `ctest -L <label>` runs a part of the suite
 and the parts together are the whole.
 
 With --gtest <binary>, every case the GoogleTest binary lists is registered exactly once (the binary's cases are
@@ -15,7 +15,7 @@ import os
 import subprocess
 import sys
 
-LABELS = ("unit", "host", "system", "fuzz", "package")
+LABELS = ("unit", "host", "system", "fuzz", "package", "sanitizer")
 
 
 def ctest_tests(ctest, build):
