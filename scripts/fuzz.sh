@@ -18,7 +18,7 @@ if [ ! -d "$root/tests/fuzz/corpus/$target" ]; then
     exit 1
 fi
 
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" --sanitizers
 VORZEL_SANITIZER_BUILD_DIR="$build" "$root/scripts/sanitizer-build.sh"
 
 work="$build/fuzz-work/$target"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, running and testing Vorzel needs.
-# Usage: install-deps.sh [--windows]
+# Usage: install-deps.sh [--sanitizers] [--windows]
+#   --sanitizers  also clang with its sanitizer runtimes and libFuzzer (the sanitizer builds of test.sh --ci, fuzz.sh)
+#   --windows     also the Windows cross build and its checks under Wine (scripts/windows/)
 # Idempotent: returns quickly when everything is already installed. Needs root (or sudo).
 set -euo pipefail
 
@@ -11,8 +13,8 @@ packages=(
     patch
     # framework and the libraries it links on Linux
     juce-modules-source juce-tools libjack-jackd2-dev
-    # tests; clang with its sanitizer runtimes and libFuzzer for the sanitizer build and the fuzz targets
-    libgtest-dev googletest libbenchmark-dev python3 clang-19 libclang-rt-19-dev libfuzzer-19-dev
+    # tests
+    libgtest-dev googletest libbenchmark-dev python3
     # real material for the render tests: General MIDI songs and single-cycle wavetables
     openttd-openmsx lmms-common
     # headless rendering and a virtual display for the app
@@ -25,8 +27,23 @@ packages=(
     librsvg2-bin file dpkg-dev lintian desktop-file-utils
 )
 
+for option in "$@"; do
+    case "$option" in
+        --sanitizers | --windows) ;;
+        *)
+            echo "install-deps: unknown option $option (known: --sanitizers, --windows)" >&2
+            exit 2
+            ;;
+    esac
+done
+
+# --sanitizers: clang with its sanitizer runtimes and libFuzzer, for the sanitizer builds and the fuzz targets
+if [[ " $* " == *" --sanitizers "* ]]; then
+    packages+=(clang-19 libclang-rt-19-dev libfuzzer-19-dev)
+fi
+
 # --windows: also the Windows cross build and its checks under Wine (scripts/windows/)
-if [ "${1:-}" = "--windows" ]; then
+if [[ " $* " == *" --windows "* ]]; then
     packages+=(
         g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
         # Debian's sources of libpng and libjpeg-turbo, fetched with apt-get source and built for MinGW

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the test binary and the fuzz targets with clang, AddressSanitizer and UndefinedBehaviorSanitizer into
-# build-asan/ (or $VORZEL_SANITIZER_BUILD_DIR). Called by test.sh and fuzz.sh; packages come from install-deps.sh.
+# build-asan/ (or $VORZEL_SANITIZER_BUILD_DIR). Called by test.sh --ci and fuzz.sh; packages come from install-deps.sh --sanitizers.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VORZEL_SANITIZER_BUILD_DIR:-$root/build-asan}"

@@ -35,12 +35,15 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORZEL_TSAN_T
 phase "configuring"
 cmake --build "$build" --parallel "$(nproc)"
 phase "building (Release)"
-ctest --test-dir "$build" --output-on-failure --timeout 900 --label-exclude sanitizer "$@"
+ctest --test-dir "$build" --output-on-failure --timeout 900 --parallel "$(nproc)" --label-exclude sanitizer "$@"
 phase "the suite (ctest)"
 
 if ! $ci; then
     exit 0
 fi
+
+"$root/scripts/install-deps.sh" --sanitizers
+phase "installing the sanitizer builds' packages"
 
 cmake -S "$root" -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORZEL_TSAN=ON
 cmake --build "$tsan_build" --parallel "$(nproc)" --target vorzel_tests
