@@ -46,11 +46,11 @@ fi
 phase "installing the sanitizer builds' packages"
 
 cmake -S "$root" -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORZEL_TSAN=ON
-cmake --build "$tsan_build" --parallel "$(nproc)" --target vorzel_tests
+cmake --build "$tsan_build" --parallel "$(nproc)" --target vorzel_concurrency_tests
 phase "building with ThreadSanitizer"
 VORZEL_SANITIZER_BUILD_DIR="$asan_build" "$root/scripts/sanitizer-build.sh"
 phase "building with AddressSanitizer and UndefinedBehaviorSanitizer (clang, fuzz targets)"
-cmake -S "$root" -B "$build" -DVORZEL_TSAN_TESTS="$tsan_build/tests/vorzel_tests" -DVORZEL_SANITIZER_BUILD="$asan_build" >/dev/null
+cmake -S "$root" -B "$build" -DVORZEL_TSAN_TESTS="$tsan_build/tests/vorzel_concurrency_tests" -DVORZEL_SANITIZER_BUILD="$asan_build" >/dev/null
 ctest --test-dir "$build" --output-on-failure --timeout 1200 --label-regex sanitizer "$@"
 phase "the sanitizer tests (ctest)"
 "$root/scripts/windows/test.sh"
