@@ -170,49 +170,38 @@ void AppWindow::showOptionsMenu()
     juce::PopupMenu menu;
     menu.addItem (TRANS ("Audio/MIDI Settings..."), [this] { pluginHolder->showAudioSettingsDialog(); });
     menu.addSeparator();
-    menu.addItem (TRANS ("Save current state..."), [this] { askUserToSaveState(); });
-    menu.addItem (TRANS ("Load a saved state..."), [this] { askUserToLoadState(); });
+    menu.addItem (TRANS ("Save current state..."), [this] { chooseStateFile (true); });
+    menu.addItem (TRANS ("Load a saved state..."), [this] { chooseStateFile (false); });
     menu.addSeparator();
     menu.addItem (TRANS ("Reset to default state"), [this] { resetToDefaultState(); });
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (optionsButton));
 }
 
-void AppWindow::askUserToSaveState()
+void AppWindow::chooseStateFile (bool saving)
 {
-    // The framework's dialog, with the file written as every file of ours is (never over a folder or a FIFO).
-    stateFileChooser = std::make_unique<juce::FileChooser> (TRANS ("Save current state"), pluginHolder->getLastFile(), "*");
-    const auto flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                       | juce::FileBrowserComponent::warnAboutOverwriting;
+    // The framework's dialogs, with the file read and written as every file of ours is: a FIFO is never waited on, a
+    // folder or a FIFO never replaced.
+    stateFileChooser = std::make_unique<juce::FileChooser> (saving ? TRANS ("Save current state") : TRANS ("Load a saved state"),
+                                                            pluginHolder->getLastFile(), "*");
+    const int flags = juce::FileBrowserComponent::canSelectFiles
+                      | (saving ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting
+                                : juce::FileBrowserComponent::openMode);
     stateFileChooser->launchAsync (flags,
-                                   [this] (const juce::FileChooser& chooser)
+                                   [this, saving] (const juce::FileChooser& chooser)
                                    {
                                        if (chooser.getResult() == juce::File())
                                            return;
                                        pluginHolder->setLastFile (chooser);
                                        auto* processor = dynamic_cast<TesselAudioProcessor*> (pluginHolder->processor.get());
-                                       if (processor == nullptr || ! savedstate::write (*processor, chooser.getResult()))
+                                       const bool done = processor != nullptr
+                                                         && (saving ? savedstate::write (*processor, chooser.getResult())
+                                                                    : savedstate::read (*processor, chooser.getResult()));
+                                       if (! done)
                                            juce::AlertWindow::showMessageBoxAsync (
-                                               juce::MessageBoxIconType::WarningIcon, TRANS ("Error whilst saving"),
-                                               TRANS ("Couldn't write to the specified file!"));
-                                   });
-}
-
-void AppWindow::askUserToLoadState()
-{
-    // The framework's dialog, with the file read through the checked reader (a FIFO is never waited on).
-    stateFileChooser = std::make_unique<juce::FileChooser> (TRANS ("Load a saved state"), pluginHolder->getLastFile(), "*");
-    const auto flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
-    stateFileChooser->launchAsync (flags,
-                                   [this] (const juce::FileChooser& chooser)
-                                   {
-                                       if (chooser.getResult() == juce::File())
-                                           return;
-                                       pluginHolder->setLastFile (chooser);
-                                       auto* processor = dynamic_cast<TesselAudioProcessor*> (pluginHolder->processor.get());
-                                       if (processor == nullptr || ! savedstate::read (*processor, chooser.getResult()))
-                                           juce::AlertWindow::showMessageBoxAsync (
-                                               juce::MessageBoxIconType::WarningIcon, TRANS ("Error whilst loading"),
-                                               TRANS ("Couldn't read from the specified file!"));
+                                               juce::MessageBoxIconType::WarningIcon,
+                                               saving ? TRANS ("Error whilst saving") : TRANS ("Error whilst loading"),
+                                               saving ? TRANS ("Couldn't write to the specified file!")
+                                                      : TRANS ("Couldn't read from the specified file!"));
                                    });
 }
 

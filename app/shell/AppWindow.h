@@ -36,8 +36,9 @@ private:
     void createContent();
     void deleteContent();
     void showOptionsMenu();
-    void askUserToSaveState();
-    void askUserToLoadState();
+    /** "Save current state..." (saving) or "Load a saved state...": the dialog, then the file through the checked
+        writer or reader. */
+    void chooseStateFile (bool saving);
     void resetToDefaultState();
     void showSoundsMenu();
     void stepSound (int delta);
