@@ -234,6 +234,23 @@ TEST (RenderMidiFile, EventTimesAreTheFrameworksToTheBit)
     EXPECT_TRUE (sameAsTheFramework (wrapped, 44100.0)) << "inside a RIFF wrapper";
 }
 
+TEST (RenderMidiFile, ATempoWithoutItsThreeBytesChangesNothing)
+{
+    // One second a quarter note, then a tempo event that stops short of its three bytes: it is left out, so the note
+    // a quarter later sounds one second later (read as a tempo it would take bytes from beyond the event).
+    const Bytes shortTempos[] = { { 0xff, 0x51, 0x00 }, { 0xff, 0x51, 0x01, 0x07 }, { 0xff, 0x51, 0x02, 0x07, 0xa1 } };
+    for (const auto& shortTempo : shortTempos)
+    {
+        const auto result = toolTimeline (
+            smf (96, { { { 0, tempo (1000000) }, { 0, on60 }, { 96, shortTempo }, { 192, off60 }, { 192, on64 } } }), 48000.0);
+        ASSERT_TRUE (result.timeline.has_value()) << result.error;
+        ASSERT_EQ (result.timeline->size(), 3u);
+        EXPECT_EQ ((*result.timeline)[0].samplePosition, 0);
+        EXPECT_EQ ((*result.timeline)[1].samplePosition, 96000) << shortTempo.size() << "-byte tempo";
+        EXPECT_EQ ((*result.timeline)[2].samplePosition, 96000) << shortTempo.size() << "-byte tempo";
+    }
+}
+
 TEST (RenderMidiFile, RandomFilesReadAsTheFrameworkReadsThem)
 {
     // Files of every kind of event the tool meets, at random ticks with many ties, in up to four tracks.

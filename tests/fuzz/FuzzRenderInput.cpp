@@ -3,6 +3,7 @@
 // same events at the same times as the framework's own reading gives.
 #include "FuzzSupport.h"
 
+#include "tools/render/MidiFileReader.h"
 #include "tools/render/MidiTimeline.h"
 #include "tools/render/RenderLoop.h"
 #include "tools/render/RenderOptions.h"
@@ -22,9 +23,27 @@ namespace
 std::optional<MidiTimeline> frameworkTimeline (const std::uint8_t* data, size_t size, double sampleRate)
 {
     juce::MemoryInputStream in (data, size, false);
-    juce::MidiFile midi;
-    if (! midi.readFrom (in) || midi.getTimeFormat() == 0)
+    juce::MidiFile read;
+    if (! read.readFrom (in) || read.getTimeFormat() == 0)
         return std::nullopt;
+
+    // Tempo events without their three bytes are left out, as the tool leaves them out: the framework would take a
+    // tempo from whatever lies beyond them.
+    juce::MidiFile midi;
+    const auto timeFormat = read.getTimeFormat();
+    if (timeFormat > 0)
+        midi.setTicksPerQuarterNote (timeFormat);
+    else
+        midi.setSmpteTimeFormat (-(timeFormat >> 8), timeFormat & 0xff);
+    for (int t = 0; t < read.getNumTracks(); ++t)
+    {
+        juce::MidiMessageSequence track;
+        for (const auto* holder : *read.getTrack (t))
+            if (! holder->message.isTempoMetaEvent() || holdsWholeTempo (holder->message))
+                track.addEvent (holder->message);
+        midi.addTrack (track);
+    }
+    FUZZ_CHECK (midi.getTimeFormat() == timeFormat);
     midi.convertTimestampTicksToSeconds();
 
     juce::MidiMessageSequence merged;

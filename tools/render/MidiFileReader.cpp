@@ -185,6 +185,12 @@ TickTrack withMatchingNoteOffs (TickTrack events)
 }
 } // namespace
 
+bool holdsWholeTempo (const juce::MidiMessage& tempo) noexcept
+{
+    const auto dataStart = static_cast<int> (tempo.getMetaEventData() - tempo.getRawData());
+    return tempo.getRawDataSize() - dataStart >= 3 && tempo.getMetaEventLength() >= 3;
+}
+
 MidiTracksResult readMidiTracks (const void* data, size_t numBytes)
 {
     ByteCursor in (static_cast<const juce::uint8*> (data), numBytes);
@@ -213,7 +219,13 @@ MidiTracksResult readMidiTracks (const void* data, size_t numBytes)
             if (! readTrackEvents (in.position(), static_cast<int> (*chunkSize), events, budget))
                 return { std::nullopt, "has more than " + juce::String (maxMidiEvents) + " events" };
             sortTrack (events);
-            midi.tracks.push_back (withMatchingNoteOffs (std::move (events)));
+            auto track = withMatchingNoteOffs (std::move (events));
+            // A tempo without its three bytes says nothing: read as a tempo it would take bytes from past its end.
+            // It leaves only now, so that the sort has placed every other event as it always has.
+            track.erase (std::remove_if (track.begin(), track.end(),
+                                         [] (const juce::MidiMessage& m) { return m.isTempoMetaEvent() && ! holdsWholeTempo (m); }),
+                         track.end());
+            midi.tracks.push_back (std::move (track));
         }
         in.skip (*chunkSize);
     }

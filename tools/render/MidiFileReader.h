@@ -33,9 +33,13 @@ struct MidiTracksResult
     juce::String error;
 };
 
+/** True when a tempo event holds the three bytes of its microseconds per quarter note. */
+bool holdsWholeTempo (const juce::MidiMessage& tempo) noexcept;
+
 /** Reads a Standard MIDI File's bytes as the framework's MidiFile::readFrom does, with the same outcome for every
     file it accepts (same events, same order, a note-off added before a note-on that repeats a sounding note),
-    but in time proportional to the file: the framework pairs notes and re-sorts with nested loops. Refuses a
+    but in time proportional to the file: the framework pairs notes and re-sorts with nested loops. A tempo event
+    shorter than its three bytes is left out (the framework would read a tempo from beyond it). Refuses a
     file that declares more than maxMidiTracks tracks or holds more than maxMidiEvents events. */
 MidiTracksResult readMidiTracks (const void* data, size_t numBytes);
 
