@@ -223,7 +223,8 @@ MidiTracksResult readMidiTracks (const void* data, size_t numBytes)
             // A tempo without its three bytes says nothing: read as a tempo it would take bytes from past its end.
             // It leaves only now, so that the sort has placed every other event as it always has.
             track.erase (std::remove_if (track.begin(), track.end(),
-                                         [] (const juce::MidiMessage& m) { return m.isTempoMetaEvent() && ! holdsWholeTempo (m); }),
+                                         [] (const juce::MidiMessage& m)
+                                         { return m.isTempoMetaEvent() && ! holdsWholeTempo (m); }),
                          track.end());
             midi.tracks.push_back (std::move (track));
         }
