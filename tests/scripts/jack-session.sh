@@ -55,6 +55,22 @@ stop_jackd() {
     fi
 }
 
+# jack_lsp with its arguments, tried up to five times: on a loaded machine a synchronous server may refuse a new
+# client now and then ("Cannot open lsp client"), and a query that quietly lists nothing would pass a test that
+# looks for something missing. Fails loudly when no try succeeds.
+jack_ports() {
+    local i out
+    for i in 1 2 3 4 5; do
+        if out="$(jack_lsp "$@" 2>/dev/null)"; then
+            [ -z "$out" ] || printf '%s\n' "$out"
+            return 0
+        fi
+        sleep 0.5
+    done
+    echo "FAIL: jack_lsp $* could not reach the server \"$JACK_DEFAULT_SERVER\"" >&2
+    exit 1
+}
+
 # Waits until every named port exists (up to about 10 s); fails loudly naming the missing ones, at once if the
 # process given with --pid (the one that should create them) has exited.
 wait_for_ports() {

@@ -66,15 +66,16 @@ JALV_PID=$!
 ports=("$client:audio_out_1" "$client:audio_out_2" "$client:in")
 wait_for_ports --pid "$JALV_PID" "${ports[@]}"
 echo "jalv $JALV_PID is hosting <$uri>; its JACK ports:"
-jack_lsp -t "$client" | sed 's/^/  /'
-jack_lsp -t "$client:in" | grep -q "midi" || { echo "FAIL: $client:in is not a MIDI port"; exit 1; }
+jack_ports -t "$client" | sed 's/^/  /'
+listed="$(jack_ports -t "$client:in")"
+grep -q "midi" <<<"$listed" || { echo "FAIL: $client:in is not a MIDI port"; exit 1; }
 
 # The plug-in and its ports must still be there after every stage.
 check_host_alive() {
     kill -0 "$JALV_PID" 2>/dev/null || { echo "FAIL: jalv exited ($1)"; cat "$work/jalv.log"; exit 1; }
     jackd_alive || { echo "FAIL: jackd exited ($1)"; exit 1; }
     local p listed
-    listed="$(jack_lsp)"
+    listed="$(jack_ports)"
     for p in "${ports[@]}"; do
         grep -qxF "$p" <<<"$listed" || { echo "FAIL: port $p disappeared ($1)"; exit 1; }
     done

@@ -37,11 +37,13 @@ if [ -n "$jack" ]; then
     # The framework's JACK client takes the plug-in's name; its outputs are out_1 and out_2.
     wait_for_ports --pid "$APP_PID" "Vorzel:out_1" "Vorzel:out_2"
     echo "JACK ports of the app:"
-    jack_lsp -p -c Vorzel: | sed 's/^/  /'
+    jack_ports -p -c Vorzel: | sed 's/^/  /'
     for p in out_1 out_2; do
-        jack_lsp -p "Vorzel:$p" | grep -q "output" || { echo "FAIL: Vorzel:$p is not an output port"; exit 1; }
+        listed="$(jack_ports -p "Vorzel:$p")"
+        grep -q "output" <<<"$listed" || { echo "FAIL: Vorzel:$p is not an output port"; exit 1; }
     done
-    if jack_lsp Vorzel: | grep -qv "^Vorzel:out_[12]$"; then
+    listed="$(jack_ports Vorzel:)"
+    if grep -qv "^Vorzel:out_[12]$" <<<"$listed"; then
         echo "FAIL: the app registered ports other than its two outputs"
         exit 1
     fi
@@ -55,7 +57,8 @@ fi
 
 quit_app
 if [ -n "$jack" ]; then
-    if jack_lsp | grep -q "^Vorzel:"; then
+    listed="$(jack_ports)"
+    if grep -q "^Vorzel:" <<<"$listed"; then
         echo "FAIL: the app's JACK ports outlived it"
         exit 1
     fi
