@@ -51,7 +51,7 @@ phase "building with ThreadSanitizer"
 VORZEL_SANITIZER_BUILD_DIR="$asan_build" "$root/scripts/sanitizer-build.sh"
 phase "building with AddressSanitizer and UndefinedBehaviorSanitizer (clang, fuzz targets)"
 cmake -S "$root" -B "$build" -DVORZEL_TSAN_TESTS="$tsan_build/tests/vorzel_concurrency_tests" -DVORZEL_SANITIZER_BUILD="$asan_build" >/dev/null
-ctest --test-dir "$build" --output-on-failure --timeout 1200 --label-regex sanitizer "$@"
+ctest --test-dir "$build" --output-on-failure --timeout 1200 --parallel "$(nproc)" --label-regex sanitizer "$@"
 phase "the sanitizer tests (ctest)"
 "$root/scripts/windows/test.sh"
 phase "the Windows build and its checks"
