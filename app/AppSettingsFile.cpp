@@ -50,17 +50,8 @@ AppSettingsFile::~AppSettingsFile()
 
 juce::File AppSettingsFile::defaultFile()
 {
-    // The framework's own standalone application keeps its settings here; asking for the path reads nothing.
-    juce::PropertiesFile::Options options;
-    options.applicationName = JucePlugin_Name;
-    options.filenameSuffix = ".settings";
-    options.osxLibrarySubFolder = "Application Support";
-#if JUCE_LINUX || JUCE_BSD
-    options.folderName = "~/.config";
-#else
-    options.folderName = "";
-#endif
-    return options.getDefaultFile();
+    // The framework's own standalone application keeps its settings here.
+    return settings::userSettingsFile (JucePlugin_Name, {});
 }
 
 bool AppSettingsFile::saveIfNeeded()

@@ -1,12 +1,14 @@
 #include "app/KeyboardPanel.h"
 
+#include "editor/Palette.h"
+
 namespace vorzel
 {
 
 namespace
 {
-const juce::Colour pink { 0xFFFF6EC7 };
-const juce::Colour blue { 0xFF6EC6FF };
+using palette::blue;
+using palette::pink;
 const juce::Colour background { 0xFF0A0A24 };
 constexpr int whiteKeysShown = 36; // C2 up to C7
 

@@ -1,14 +1,15 @@
 #include "editor/EditorSurface.h"
 
 #include "editor/EditorLayout.h"
+#include "editor/Palette.h"
 
 namespace vorzel
 {
 
 namespace
 {
-const juce::Colour pink { 0xFFFF6EC7 };
-const juce::Colour blue { 0xFF6EC6FF };
+using palette::blue;
+using palette::pink;
 
 void drawPanel (juce::Graphics& g, const layout::SectionSpec& section)
 {
@@ -48,7 +49,7 @@ void EditorSurface::paintBackground (juce::Graphics& g, int width, int height)
     const auto w = static_cast<float> (width);
     const auto h = static_cast<float> (height);
 
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xFF120820), 0.0f, 0.0f, juce::Colour (0xFF051030), w, h, false));
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xFF120820), 0.0f, 0.0f, palette::night, w, h, false));
     g.fillAll();
 
     g.setColour (juce::Colour (0x12000000));

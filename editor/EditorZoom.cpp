@@ -2,8 +2,6 @@
 
 #include "editor/SettingsFile.h"
 
-#include <juce_data_structures/juce_data_structures.h>
-
 #include <algorithm>
 
 namespace vorzel::zoom
@@ -22,16 +20,7 @@ ZoomPreference::ZoomPreference (juce::File settingsFile) : file (std::move (sett
 
 juce::File ZoomPreference::userFile()
 {
-    juce::PropertiesFile::Options options;
-    options.applicationName = "VorzelEditor";
-    options.filenameSuffix = ".settings";
-#if JUCE_LINUX || JUCE_BSD
-    options.folderName = ".config";
-#else
-    options.folderName = "Vorzel";
-#endif
-    options.osxLibrarySubFolder = "Application Support";
-    return options.getDefaultFile();
+    return settings::userSettingsFile ("VorzelEditor", "Vorzel");
 }
 
 int ZoomPreference::load() const

@@ -1,5 +1,6 @@
 #include "editor/EvoCurveEditor.h"
 
+#include "editor/Palette.h"
 #include "engine/TesselAudioProcessor.h"
 
 #include <array>
@@ -11,8 +12,8 @@ namespace vorzel
 
 namespace
 {
-const juce::Colour pink { 0xFFFF6EC7 };
-const juce::Colour blue { 0xFF6EC6FF };
+using palette::blue;
+using palette::pink;
 constexpr int numPoints = 32;
 constexpr float lastIndex = static_cast<float> (numPoints - 1);
 constexpr float plotTop = 50.0f;
@@ -364,10 +365,10 @@ void EvoCurveEditor::paintCurve (juce::Graphics& g, const LayerContents& content
     const float plotW = plot.getWidth();
     const float bottom = plot.getBottom();
 
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xFF0D0520), 0.0f, 0.0f, juce::Colour (0xFF051030), w, h, false));
+    g.setGradientFill (juce::ColourGradient (palette::plum, 0.0f, 0.0f, palette::night, w, h, false));
     g.fillRoundedRectangle (0.0f, 0.0f, w, h, 6.0f);
 
-    g.setColour (juce::Colour (0xFF6040A0).withAlpha (0.5f));
+    g.setColour (palette::violet.withAlpha (0.5f));
     g.drawRoundedRectangle (0.5f, 0.5f, juce::jmax (0.0f, w - 1.0f), juce::jmax (0.0f, h - 1.0f), 6.0f, 1.0f);
 
     g.setFont (juce::Font (11.5f));

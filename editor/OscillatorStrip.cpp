@@ -1,5 +1,7 @@
 #include "editor/OscillatorStrip.h"
 
+#include "editor/LoadStatusTexts.h"
+#include "editor/Palette.h"
 #include "editor/WavetableCycleTag.h"
 #include "engine/TesselAudioProcessor.h"
 #include "engine/platform/UserFolders.h"
@@ -14,8 +16,6 @@ namespace vorzel
 
 namespace
 {
-const juce::String loadingText { "Loading..." };
-const juce::String loadFailedText { "Load failed!" };
 const juce::String noFileText { "No file loaded" };
 const juce::String missingPrefix { "Missing: " };
 } // namespace
@@ -38,7 +38,7 @@ OscillatorStrip::OscillatorStrip (TesselAudioProcessor& processorToUse, int slot
 
     cycleLabel.setComponentID ("cycleCaption");
     cycleLabel.setText ("Cycle:", juce::dontSendNotification);
-    cycleLabel.setColour (juce::Label::textColourId, juce::Colour (0xFF6EC6FF));
+    cycleLabel.setColour (juce::Label::textColourId, palette::blue);
     cycleLabel.setAccessible (false); // the field's own title says it
     cycleLabel.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (cycleLabel);
@@ -148,7 +148,7 @@ void OscillatorStrip::loadDroppedWavetable (const juce::File& file)
 void OscillatorStrip::startLoad (const juce::File& file, int cycleSize, std::optional<int> cycleSizeToShow)
 {
     // The file is decoded on a background thread; the window stays responsive meanwhile.
-    fileNameLabel.setText (loadingText, juce::dontSendNotification);
+    fileNameLabel.setText (loadStatus::loading, juce::dontSendNotification);
     const int request = ++latestRequest;
     processor.loadWavetableInBackground (
         file, cycleSize, slot,
@@ -163,7 +163,7 @@ void OscillatorStrip::startLoad (const juce::File& file, int cycleSize, std::opt
 void OscillatorStrip::showLoadResult (bool loaded, std::optional<int> cycleSizeToShow)
 {
     // On failure the oscillator still plays its previous table, and the field keeps its text.
-    fileNameLabel.setText (loaded ? processor.getSlotFileName (slot) : loadFailedText, juce::dontSendNotification);
+    fileNameLabel.setText (loaded ? processor.getSlotFileName (slot) : loadStatus::failed, juce::dontSendNotification);
     if (loaded && cycleSizeToShow.has_value())
         cycleSizeEditor.setText (juce::String (*cycleSizeToShow), false);
 }

@@ -1,8 +1,9 @@
 #include "editor/PresetFileActions.h"
 
-#include "editor/UserPresetFolder.h"
+#include "editor/LoadStatusTexts.h"
 #include "engine/TesselAudioProcessor.h"
 #include "engine/platform/UserFolders.h"
+#include "engine/platform/UserPresetFolder.h"
 
 #include <utility>
 
@@ -12,8 +13,6 @@ namespace vorzel
 namespace
 {
 const juce::String presetExtension { ".vorsl" };
-const juce::String loadingText { "Loading..." };
-const juce::String loadFailedText { "Load failed!" };
 const juce::String saveFailedText { "Save failed!" };
 } // namespace
 
@@ -62,7 +61,7 @@ void PresetFileActions::load (const juce::File& file)
         return; // cancelled
 
     // Read and decoded on a background thread; the sound changes on this thread once everything is ready.
-    nameLabel.setText (loadingText, juce::dontSendNotification);
+    nameLabel.setText (loadStatus::loading, juce::dontSendNotification);
     processor.loadPresetFileInBackground (file,
                                           [weakThis = juce::WeakReference<PresetFileActions> (this), file] (bool loaded)
                                           {
@@ -71,7 +70,7 @@ void PresetFileActions::load (const juce::File& file)
                                               if (loaded)
                                                   weakThis->showLoaded (file);
                                               else
-                                                  weakThis->nameLabel.setText (loadFailedText, juce::dontSendNotification);
+                                                  weakThis->nameLabel.setText (loadStatus::failed, juce::dontSendNotification);
                                           });
 }
 

@@ -1,7 +1,7 @@
 #include "editor/PresetLibraryMenu.h"
 
-#include "editor/UserPresetFolder.h"
 #include "engine/platform/FolderTree.h"
+#include "engine/platform/UserPresetFolder.h"
 
 #include <algorithm>
 #include <utility>

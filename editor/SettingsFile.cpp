@@ -3,6 +3,8 @@
 #include "engine/platform/RegularFile.h"
 #include "engine/state/SafeXml.h"
 
+#include <juce_data_structures/juce_data_structures.h>
+
 namespace vorzel::settings
 {
 
@@ -32,6 +34,21 @@ bool looksLikeXml (const juce::String& value)
     return value.trimStart().startsWithChar ('<');
 }
 } // namespace
+
+juce::File userSettingsFile (const juce::String& name, const juce::String& folderOutsideLinux)
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = name;
+    options.filenameSuffix = ".settings";
+    options.osxLibrarySubFolder = "Application Support";
+#if JUCE_LINUX || JUCE_BSD
+    juce::ignoreUnused (folderOutsideLinux);
+    options.folderName = ".config";
+#else
+    options.folderName = folderOutsideLinux;
+#endif
+    return options.getDefaultFile();
+}
 
 std::optional<juce::StringPairArray> readSettingsFile (const juce::File& file, juce::int64 maxBytes)
 {

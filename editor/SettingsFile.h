@@ -14,6 +14,11 @@ namespace vorzel::settings
 /** The editor's settings file holds one value or a few: anything larger is not one of ours. */
 constexpr juce::int64 maxSettingsFileBytes = 64 * 1024;
 
+/** Where the settings file `name`.settings of ours lives, where the framework's properties files keep theirs:
+    ~/.config on Linux, the folder `folderOutsideLinux` (or `name` when empty) in the user's application data on
+    Windows and in Application Support on macOS. Asking reads nothing. */
+juce::File userSettingsFile (const juce::String& name, const juce::String& folderOutsideLinux);
+
 /** The values of a settings file (names match exactly; a child element is given back as its XML text). Nothing when
     the file is missing, is not a regular file (a FIFO in its place is never waited on), is larger than maxBytes, is
     not plain XML (nesting, size, comments and the rest as for presets) or has another root than PROPERTIES. A value

@@ -1,6 +1,7 @@
 #include "editor/TesselAudioProcessorEditor.h"
 
 #include "editor/EditorLayout.h"
+#include "editor/Palette.h"
 #include "engine/TesselAudioProcessor.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@
 
 namespace
 {
-const juce::Colour pink { 0xFFFF6EC7 };
+using vorzel::palette::pink;
 
 template <size_t... I>
 std::array<vorzel::VorselKnob, sizeof...(I)> makeKnobs (juce::AudioProcessorValueTreeState& apvts,
@@ -102,7 +103,7 @@ void TesselAudioProcessorEditor::setUpTopBar()
 {
     subtitleLabel.setComponentID ("subtitle");
     subtitleLabel.setText ("2-Oscillator Tessel Synthesizer", juce::dontSendNotification);
-    subtitleLabel.setColour (juce::Label::textColourId, juce::Colour (0xAAFF6EC7));
+    subtitleLabel.setColour (juce::Label::textColourId, vorzel::palette::pink.withAlpha (static_cast<juce::uint8> (0xAA)));
     subtitleLabel.setJustificationType (juce::Justification::centredRight);
     subtitleLabel.setInterceptsMouseClicks (false, false);
     surface.addAndMakeVisible (subtitleLabel);
@@ -360,7 +361,7 @@ void TesselAudioProcessorEditor::paint (juce::Graphics& g)
     g.excludeClipRegion (juce::Rectangle<int>::leftTopRightBottom (
         static_cast<int> (std::ceil (covered.getX())), static_cast<int> (std::ceil (covered.getY())),
         static_cast<int> (std::floor (covered.getRight())), static_cast<int> (std::floor (covered.getBottom()))));
-    g.fillAll (juce::Colour (0xFF051030));
+    g.fillAll (vorzel::palette::night);
 }
 
 void TesselAudioProcessorEditor::resized()

@@ -1,5 +1,7 @@
 #include "editor/VorselLookAndFeel.h"
 
+#include "editor/Palette.h"
+
 #include <cmath>
 
 namespace vorzel
@@ -12,10 +14,10 @@ VorselLookAndFeel::VorselLookAndFeel()
     setColour (juce::Slider::textBoxBackgroundColourId, juce::Colour (0x33000000));
     setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0x00000000));
     setColour (juce::TextButton::buttonColourId, juce::Colour (0xFF3A1A6E));
-    setColour (juce::TextButton::textColourOffId, juce::Colour (0xFFFF6EC7));
+    setColour (juce::TextButton::textColourOffId, palette::pink);
     setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xFF1A0A2E));
-    setColour (juce::TextEditor::textColourId, juce::Colour (0xFF6EC6FF));
-    setColour (juce::TextEditor::outlineColourId, juce::Colour (0xFF6040A0));
+    setColour (juce::TextEditor::textColourId, palette::blue);
+    setColour (juce::TextEditor::outlineColourId, palette::violet);
 }
 
 void VorselLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& /*backgroundColour*/,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/Palette.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace vorzel
@@ -22,8 +24,8 @@ public:
     void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos, float rotaryStartAngle,
                            float rotaryEndAngle, juce::Slider& slider) override;
 
-    const juce::Colour accentPink { 0xFFFF6EC7 };
-    const juce::Colour accentBlue { 0xFF6EC6FF };
+    const juce::Colour accentPink { palette::pink };
+    const juce::Colour accentBlue { palette::blue };
     const juce::Colour knobBodyColour { 0xFF2A1A4A };
 
 private:

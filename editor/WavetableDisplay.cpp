@@ -1,5 +1,6 @@
 #include "editor/WavetableDisplay.h"
 
+#include "editor/Palette.h"
 #include "engine/TesselAudioProcessor.h"
 
 namespace vorzel
@@ -7,9 +8,9 @@ namespace vorzel
 
 namespace
 {
-const juce::Colour pink { 0xFFFF6EC7 };
-const juce::Colour blue { 0xFF6EC6FF };
-const juce::Colour violet { 0xFF6040A0 };
+using palette::blue;
+using palette::pink;
+using palette::violet;
 } // namespace
 
 WavetableDisplay::WavetableDisplay (TesselAudioProcessor& processorToUse, int oscIndexToUse, const juce::String& titleToUse) :
@@ -83,7 +84,7 @@ void WavetableDisplay::paintBackdrop (juce::Graphics& g, const BackdropContents&
     const auto w = static_cast<float> (getWidth());
     const auto h = static_cast<float> (getHeight());
 
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xFF0D0520), 0.0f, 0.0f, juce::Colour (0xFF051030), w, h, false));
+    g.setGradientFill (juce::ColourGradient (palette::plum, 0.0f, 0.0f, palette::night, w, h, false));
     g.fillRoundedRectangle (0.0f, 0.0f, w, h, 6.0f);
 
     const bool active = contents.active;
@@ -106,7 +107,7 @@ void WavetableDisplay::paintBackdrop (juce::Graphics& g, const BackdropContents&
         return;
     }
 
-    g.setColour (juce::Colour (0xAAFF6EC7));
+    g.setColour (palette::pink.withAlpha (static_cast<juce::uint8> (0xAA)));
     g.setFont (juce::Font (11.0f));
     g.drawText (contents.fileName, 54, 5, juce::roundToInt (juce::jmax (0.0f, w - 108.0f)), 15, juce::Justification::centredLeft,
                 true);

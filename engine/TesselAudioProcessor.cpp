@@ -1,5 +1,7 @@
 #include "engine/TesselAudioProcessor.h"
 #include "engine/dsp/Curve.h"
+#include "engine/platform/UserFolders.h"
+#include "engine/platform/UserPresetFolder.h"
 #include "engine/state/SafeXml.h"
 #include "engine/wavetable/WavetableFile.h"
 
@@ -477,5 +479,5 @@ void TesselAudioProcessor::loadPresetFileInBackground (const juce::File& file, s
 
 juce::File TesselAudioProcessor::getPresetFolder()
 {
-    return StateCodec::presetFolder();
+    return userpresets::folderForLoading (getUserDocumentsFolder());
 }

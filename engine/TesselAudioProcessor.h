@@ -120,6 +120,8 @@ public:
     /** Loads a preset with its files read and decoded on a background thread; the sound changes on the message
         thread, where onDone (true when the preset was applied) is called. */
     void loadPresetFileInBackground (const juce::File& file, std::function<void (bool)> onDone);
+    /** The folder LOAD's chooser opens in: "Vorsel Presets" in the user's documents when it exists, else the
+        documents folder itself (nothing when there is none). */
     static juce::File getPresetFolder();
 
     //==============================================================================

@@ -10,13 +10,7 @@ using namespace vorzel::test;
 
 namespace
 {
-struct AccessFixture : ::testing::Test
-{
-    TesselAudioProcessor processor;
-    TesselAudioProcessorEditor editor { processor, freshZoomSettings() };
-
-    VorselKnob& knob (const juce::String& id) { return knobFor (editor, id); }
-};
+using AccessFixture = EditorFixture;
 
 // The framework hands a component's handler out only once it is in a window; the editor's own controls make theirs
 // on request, and the framework's buttons and text fields report the titles and states set on them.

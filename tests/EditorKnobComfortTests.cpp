@@ -7,13 +7,8 @@ using namespace vorzel::test;
 
 namespace
 {
-struct KnobFixture : ::testing::Test
+struct KnobFixture : EditorFixture
 {
-    TesselAudioProcessor processor;
-    TesselAudioProcessorEditor editor { processor, freshZoomSettings() };
-
-    VorselKnob& knob (const juce::String& id) { return knobFor (editor, id); }
-
     double proportion (const juce::String& id)
     {
         return knob (id).getSlider().valueToProportionOfLength (rawValue (processor, id));

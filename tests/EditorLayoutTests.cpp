@@ -11,12 +11,6 @@ using namespace vorzel::test;
 
 namespace
 {
-struct EditorFixture : ::testing::Test
-{
-    TesselAudioProcessor processor;
-    TesselAudioProcessorEditor editor { processor, freshZoomSettings() };
-};
-
 const juce::Colour pink (0xFFFF6EC7);
 const juce::Colour blue (0xFF6EC6FF);
 

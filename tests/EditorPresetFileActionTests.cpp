@@ -2,8 +2,7 @@
 // whose oscillator strips then show what the sound holds (and which table it could not find); where SAVE's dialog opens.
 #include "EditorTestHelpers.h"
 #include "TestHelpers.h"
-
-#include "editor/UserPresetFolder.h"
+#include "engine/platform/UserPresetFolder.h"
 
 #include <functional>
 

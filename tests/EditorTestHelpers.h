@@ -209,4 +209,13 @@ inline float rawValue (TesselAudioProcessor& p, const juce::String& id)
     return p.apvts.getRawParameterValue (id)->load();
 }
 
+/** A processor with its editor open at the default zoom (its settings file a fresh one of its own). */
+struct EditorFixture : ::testing::Test
+{
+    TesselAudioProcessor processor;
+    TesselAudioProcessorEditor editor { processor, freshZoomSettings() };
+
+    VorselKnob& knob (const juce::String& id) { return knobFor (editor, id); }
+};
+
 } // namespace vorzel::test

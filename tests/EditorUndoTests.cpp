@@ -9,13 +9,9 @@ using namespace vorzel::test;
 
 namespace
 {
-struct UndoFixture : ::testing::Test
+struct UndoFixture : EditorFixture
 {
-    TesselAudioProcessor processor;
-    TesselAudioProcessorEditor editor { processor, freshZoomSettings() };
     juce::UndoManager& undo = editor.getUndoManager();
-
-    VorselKnob& knob (const juce::String& id) { return knobFor (editor, id); }
 
     /** Curve A set to values on the parameters' 0.001 grid, so every value reads back exactly. */
     vorzel::CurvePoints drawGridCurve()

@@ -1,5 +1,6 @@
 // vorzel-render's reading of MIDI files: the same timeline as the framework's MidiFile reading, to the bit, for every
 // file within the ceilings; files beyond them refused with one line; no file within them slow to read.
+#include "FrameworkMidiTimeline.h"
 #include "TestHelpers.h"
 #include "tools/render/MidiTimeline.h"
 
@@ -80,33 +81,6 @@ Bytes tempo (juce::uint32 microsecondsPerQuarter)
 const Bytes timeSignature { 0xff, 0x58, 0x04, 0x03, 0x02, 0x18, 0x08 };
 const Bytes on60 { 0x90, 60, 100 }, off60 { 0x80, 60, 64 }, on64 { 0x90, 64, 90 }, off64 { 0x80, 64, 0 };
 
-/** The timeline as the tool read files before: the framework's MidiFile reading, its conversion to seconds, and
-    its merge of the tracks one by one. */
-std::optional<MidiTimeline> frameworkTimeline (const juce::MemoryBlock& file, double sampleRate)
-{
-    juce::MemoryInputStream in (file, false);
-    juce::MidiFile midi;
-    if (! midi.readFrom (in) || midi.getTimeFormat() == 0)
-        return std::nullopt;
-    midi.convertTimestampTicksToSeconds();
-
-    juce::MidiMessageSequence merged;
-    for (int t = 0; t < midi.getNumTracks(); ++t)
-        merged.addSequence (*midi.getTrack (t), 0.0);
-
-    MidiTimeline timeline;
-    for (const auto* holder : merged)
-    {
-        if (holder->message.isMetaEvent())
-            continue;
-        const auto position = samplePositionOf (holder->message.getTimeStamp(), sampleRate);
-        if (! position.has_value())
-            return std::nullopt;
-        timeline.push_back ({ *position, holder->message });
-    }
-    return timeline;
-}
-
 /** Reads the file from disk the way the tool does now. */
 MidiTimelineResult toolTimeline (const juce::MemoryBlock& file, double sampleRate)
 {
@@ -120,7 +94,7 @@ MidiTimelineResult toolTimeline (const juce::MemoryBlock& file, double sampleRat
     (bit for bit) and the same sample position, in the same order. */
 ::testing::AssertionResult sameAsTheFramework (const juce::MemoryBlock& file, double sampleRate)
 {
-    const auto expected = frameworkTimeline (file, sampleRate);
+    const auto expected = vorzel::test::frameworkTimeline (file.getData(), file.getSize(), sampleRate);
     const auto actual = toolTimeline (file, sampleRate);
     if (expected.has_value() != actual.timeline.has_value())
         return ::testing::AssertionFailure() << "framework " << (expected ? "reads" : "refuses") << " the file, the tool "

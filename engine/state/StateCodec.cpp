@@ -1,7 +1,6 @@
 #include "engine/state/StateCodec.h"
 
 #include "engine/platform/RegularFile.h"
-#include "engine/platform/UserFolders.h"
 #include "engine/state/EmbeddedTable.h"
 #include "engine/state/PlaySettingsElement.h"
 #include "engine/state/SafeXml.h"
@@ -214,16 +213,6 @@ std::optional<PreparedState> StateCodec::preparePresetFile (const juce::File& fi
 bool StateCodec::writePresetFile (const juce::File& file, const juce::XmlElement& state)
 {
     return replaceFileSafely (file, state.toString());
-}
-
-juce::File StateCodec::presetFolder()
-{
-    const auto documents = getUserDocumentsFolder();
-    if (documents == juce::File())
-        return {};
-
-    const auto presets = documents.getChildFile ("Vorsel Presets");
-    return presets.isDirectory() ? presets : documents;
 }
 
 } // namespace vorzel

@@ -73,10 +73,6 @@ public:
     /** Writes a state element to a preset file; an existing file is replaced only once every byte reached the disk. */
     static bool writePresetFile (const juce::File& file, const juce::XmlElement& state);
 
-    /** The folder preset dialogs open in: "Vorsel Presets" in the user's documents when it exists, else the
-        documents folder itself (nothing when there is none). */
-    static juce::File presetFolder();
-
 private:
     /** Everything of a state but its tables, checked; nothing when it is refused. */
     static std::optional<PreparedState> readWithoutTables (const juce::XmlElement& root);

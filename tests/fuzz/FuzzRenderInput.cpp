@@ -1,9 +1,9 @@
 // vorzel-render's inputs: its command line and its MIDI file. Options either are refused or lie in range; a
 // MIDI file either is refused or gives a timeline in play order whose events all reach the right blocks, the
 // same events at the same times as the framework's own reading gives.
+#include "FrameworkMidiTimeline.h"
 #include "FuzzSupport.h"
 
-#include "tools/render/MidiFileReader.h"
 #include "tools/render/MidiTimeline.h"
 #include "tools/render/RenderLoop.h"
 #include "tools/render/RenderOptions.h"
@@ -15,54 +15,6 @@
 
 using namespace vorzel;
 using namespace vorzel::render;
-
-namespace
-{
-/** The timeline as the framework's MidiFile reads, converts and merges a file: the reference the tool's own
-    reading is held to. */
-std::optional<MidiTimeline> frameworkTimeline (const std::uint8_t* data, size_t size, double sampleRate)
-{
-    juce::MemoryInputStream in (data, size, false);
-    juce::MidiFile read;
-    if (! read.readFrom (in) || read.getTimeFormat() == 0)
-        return std::nullopt;
-
-    // Tempo events without their three bytes are left out, as the tool leaves them out: the framework would take a
-    // tempo from whatever lies beyond them.
-    juce::MidiFile midi;
-    const auto timeFormat = read.getTimeFormat();
-    if (timeFormat > 0)
-        midi.setTicksPerQuarterNote (timeFormat);
-    else
-        midi.setSmpteTimeFormat (-(timeFormat >> 8), timeFormat & 0xff);
-    for (int t = 0; t < read.getNumTracks(); ++t)
-    {
-        juce::MidiMessageSequence track;
-        for (const auto* holder : *read.getTrack (t))
-            if (! holder->message.isTempoMetaEvent() || holdsWholeTempo (holder->message))
-                track.addEvent (holder->message);
-        midi.addTrack (track);
-    }
-    FUZZ_CHECK (midi.getTimeFormat() == timeFormat);
-    midi.convertTimestampTicksToSeconds();
-
-    juce::MidiMessageSequence merged;
-    for (int t = 0; t < midi.getNumTracks(); ++t)
-        merged.addSequence (*midi.getTrack (t), 0.0);
-
-    MidiTimeline timeline;
-    for (const auto* holder : merged)
-    {
-        if (holder->message.isMetaEvent())
-            continue;
-        const auto position = samplePositionOf (holder->message.getTimeStamp(), sampleRate);
-        if (! position.has_value())
-            return std::nullopt;
-        timeline.push_back ({ *position, holder->message });
-    }
-    return timeline;
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
@@ -124,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     // is quadratic in places, so only small files are compared; a file beyond a ceiling is the tool's to refuse.
     if (midiSize <= 65536 && ! result.error.contains (" tracks; ") && ! result.error.contains (" events"))
     {
-        const auto reference = frameworkTimeline (midiBytes, midiSize, static_cast<double> (sampleRate));
+        const auto reference = test::frameworkTimeline (midiBytes, midiSize, static_cast<double> (sampleRate));
         FUZZ_CHECK (reference.has_value() == result.timeline.has_value());
         if (reference.has_value())
         {

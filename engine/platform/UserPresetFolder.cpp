@@ -1,4 +1,4 @@
-#include "editor/UserPresetFolder.h"
+#include "engine/platform/UserPresetFolder.h"
 
 #include "engine/platform/UserFolders.h"
 
@@ -13,6 +13,12 @@ juce::File folderIn (const juce::File& documents)
 juce::File userFolder()
 {
     return folderIn (getUserDocumentsFolder());
+}
+
+juce::File folderForLoading (const juce::File& documents)
+{
+    const auto presets = folderIn (documents);
+    return presets.isDirectory() ? presets : documents;
 }
 
 juce::File folderForSaving (const juce::File& documents)
