@@ -2,7 +2,10 @@
 
 #include <juce_core/juce_core.h>
 
+namespace vorzel
+{
 class TesselAudioProcessor;
+}
 
 namespace vorzel::savedstate
 {

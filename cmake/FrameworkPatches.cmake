@@ -27,10 +27,12 @@ if(VORZEL_FRAMEWORK_PATCHES)
     set(VORZEL_PATCHED_MODULES_DIR "${CMAKE_BINARY_DIR}/framework-patched")
     set(vorzel_patched_client "${VORZEL_PATCHED_MODULES_DIR}/juce_audio_plugin_client")
 
-    # A fresh copy at every configure, so an edited patch (a configure dependency) never lands on an old copy. The
-    # files the patches change are copied; every other file of the module is a symbolic link to the package's, so
-    # that a header reached both through the copy (a relative include) and through the package's path is one and
-    # the same file to the compiler (clang tells files apart by identity for #pragma once, not by contents).
+    # The patches are applied afresh at every configure to fresh copies in a staging folder, so an edited patch (a
+    # configure dependency) never lands on an old copy; a patched file then replaces the build's copy only when its
+    # contents differ, so a configure that changes nothing (a new source file of ours) recompiles none of the
+    # framework. Every other file of a patched module is a symbolic link to the package's, so that a header reached
+    # both through the copy (a relative include) and through the package's path is one and the same file to the
+    # compiler (clang tells files apart by identity for #pragma once, not by contents).
     set(vorzel_patched_files)
     foreach(patch_file IN LISTS VORZEL_FRAMEWORK_PATCH_FILES)
         file(STRINGS "${patch_file}" patched_lines REGEX "^\\+\\+\\+ b/")
@@ -45,25 +47,20 @@ if(VORZEL_FRAMEWORK_PATCHES)
         list(APPEND vorzel_patched_modules "${module_name}")
     endforeach()
     list(REMOVE_DUPLICATES vorzel_patched_modules)
-    file(REMOVE_RECURSE "${VORZEL_PATCHED_MODULES_DIR}")
-    foreach(module_name IN LISTS vorzel_patched_modules)
+
+    set(vorzel_patch_stage "${CMAKE_BINARY_DIR}/framework-patch-stage")
+    file(REMOVE_RECURSE "${vorzel_patch_stage}")
+    foreach(patched_path IN LISTS vorzel_patched_files)
+        string(REGEX REPLACE "/.*$" "" module_name "${patched_path}")
         get_target_property(module_parent juce::${module_name} INTERFACE_JUCE_MODULE_PATH)
-        file(GLOB_RECURSE vorzel_module_files LIST_DIRECTORIES FALSE RELATIVE "${module_parent}"
-             "${module_parent}/${module_name}/*")
-        foreach(module_file IN LISTS vorzel_module_files)
-            get_filename_component(module_file_dir "${VORZEL_PATCHED_MODULES_DIR}/${module_file}" DIRECTORY)
-            file(MAKE_DIRECTORY "${module_file_dir}")
-            if(module_file IN_LIST vorzel_patched_files)
-                file(COPY_FILE "${module_parent}/${module_file}" "${VORZEL_PATCHED_MODULES_DIR}/${module_file}")
-            else()
-                file(CREATE_LINK "${module_parent}/${module_file}" "${VORZEL_PATCHED_MODULES_DIR}/${module_file}" SYMBOLIC)
-            endif()
-        endforeach()
+        get_filename_component(stage_dir "${vorzel_patch_stage}/${patched_path}" DIRECTORY)
+        file(MAKE_DIRECTORY "${stage_dir}")
+        file(COPY_FILE "${module_parent}/${patched_path}" "${vorzel_patch_stage}/${patched_path}")
     endforeach()
     foreach(patch_file IN LISTS VORZEL_FRAMEWORK_PATCH_FILES)
         execute_process(
             COMMAND ${VORZEL_PATCH_PROGRAM} --batch --forward --strip=1 --silent --input=${patch_file}
-            WORKING_DIRECTORY "${VORZEL_PATCHED_MODULES_DIR}"
+            WORKING_DIRECTORY "${vorzel_patch_stage}"
             RESULT_VARIABLE patch_result
             OUTPUT_VARIABLE patch_output
             ERROR_VARIABLE patch_output)
@@ -71,6 +68,26 @@ if(VORZEL_FRAMEWORK_PATCHES)
             message(FATAL_ERROR "${patch_file} does not apply to the framework's sources (another framework "
                                 "version?):\n${patch_output}")
         endif()
+    endforeach()
+
+    foreach(module_name IN LISTS vorzel_patched_modules)
+        get_target_property(module_parent juce::${module_name} INTERFACE_JUCE_MODULE_PATH)
+        file(GLOB_RECURSE vorzel_module_files LIST_DIRECTORIES FALSE RELATIVE "${module_parent}"
+             "${module_parent}/${module_name}/*")
+        foreach(module_file IN LISTS vorzel_module_files)
+            set(build_copy "${VORZEL_PATCHED_MODULES_DIR}/${module_file}")
+            get_filename_component(module_file_dir "${build_copy}" DIRECTORY)
+            file(MAKE_DIRECTORY "${module_file_dir}")
+            if(module_file IN_LIST vorzel_patched_files)
+                if(IS_SYMLINK "${build_copy}")
+                    file(REMOVE "${build_copy}")
+                endif()
+                file(COPY_FILE "${vorzel_patch_stage}/${module_file}" "${build_copy}" ONLY_IF_DIFFERENT)
+            elseif(NOT IS_SYMLINK "${build_copy}")
+                file(REMOVE "${build_copy}")
+                file(CREATE_LINK "${module_parent}/${module_file}" "${build_copy}" SYMBOLIC)
+            endif()
+        endforeach()
     endforeach()
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VORZEL_FRAMEWORK_PATCH_FILES})
 

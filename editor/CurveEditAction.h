@@ -4,10 +4,10 @@
 
 #include <array>
 
-class TesselAudioProcessor;
-
 namespace vorzel
 {
+
+class TesselAudioProcessor;
 
 /** The 32 values of one evolution curve. */
 using CurvePoints = std::array<float, 32>;

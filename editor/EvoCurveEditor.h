@@ -8,10 +8,10 @@
 
 #include <functional>
 
-class TesselAudioProcessor;
-
 namespace vorzel
 {
+
+class TesselAudioProcessor;
 
 /** Draws one of the processor's two 32-point evolution curves and lets the user redraw it with the mouse.
     Every edit is one undoable step: a whole drag, FLAT, RAMP, STEP, or one key press. From the keyboard, Left and

@@ -2,7 +2,7 @@
 
 #include "editor/LoadStatusTexts.h"
 #include "editor/Palette.h"
-#include "editor/WavetableCycleTag.h"
+#include "engine/wavetable/WavetableCycleTag.h"
 #include "engine/TesselAudioProcessor.h"
 #include "engine/platform/UserFolders.h"
 #include "engine/wavetable/WavetableTable.h"

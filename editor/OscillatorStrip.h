@@ -10,10 +10,10 @@
 #include <optional>
 #include <vector>
 
-class TesselAudioProcessor;
-
 namespace vorzel
 {
+
+class TesselAudioProcessor;
 
 /** One oscillator's part of the bottom strip: its LOAD button, the cycle-size field with its caption, the name of its
     wavetable file and its wavetable display. It loads its oscillator's wavetable itself, from LOAD's file chooser or

@@ -1,6 +1,6 @@
 #include "editor/ParameterUndoRecorder.h"
 
-#include "engine/Parameters.h"
+#include "engine/parameters/Parameters.h"
 
 namespace vorzel
 {

@@ -7,10 +7,10 @@
 #include <functional>
 #include <memory>
 
-class TesselAudioProcessor;
-
 namespace vorzel
 {
+
+class TesselAudioProcessor;
 
 /** The "Play" menu: how the sound answers a keyboard player, beyond its parameters. The sustain pedal on or off,
     the pitch bend range (off, or 1 to 24 semitones) and the tuning: a Scala scale (.scl) and optionally a keyboard

@@ -5,10 +5,10 @@
 #include <functional>
 #include <memory>
 
-class TesselAudioProcessor;
-
 namespace vorzel
 {
+
+class TesselAudioProcessor;
 
 /** The editor's preset files: SAVE and LOAD with their file choosers, and the preset's name in the top bar. The name
     label says what happened: the preset's name after a save or a load, "Save failed!", "Loading..." while a preset

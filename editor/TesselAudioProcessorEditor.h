@@ -21,10 +21,10 @@
 #include <memory>
 #include <vector>
 
-class TesselAudioProcessor;
-
 namespace vorzel
 {
+
+class TesselAudioProcessor;
 
 /** The plug-in's window content: knobs, toggles, curve editors, the two oscillator strips and the preset file
     controls, laid out on a 1190 x 680 surface that the editor shows at the zoom the user chose. Changes made here can

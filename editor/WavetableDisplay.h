@@ -7,10 +7,10 @@
 
 #include <memory>
 
-class TesselAudioProcessor;
-
 namespace vorzel
 {
+
+class TesselAudioProcessor;
 
 struct WavetableTable;
 

@@ -3,19 +3,9 @@
 #include "engine/platform/UserFolders.h"
 #include "engine/platform/UserPresetFolder.h"
 #include "engine/state/SafeXml.h"
-#include "engine/wavetable/WavetableFile.h"
 
-#include <juce_events/juce_events.h>
-
-using namespace vorzel;
-
-namespace
+namespace vorzel
 {
-bool validSlot (int slot)
-{
-    return slot == 0 || slot == 1;
-}
-} // namespace
 
 TesselAudioProcessor::TesselAudioProcessor (EditorFactory editorFactory) :
     juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
@@ -97,7 +87,7 @@ void TesselAudioProcessor::prepareToPlay (double sampleRate, int)
     reverb.reset();
     updateReverb (param (Param::reverbSize), param (Param::reverbDamp), param (Param::reverbWet));
 
-    voiceStopRequested.store (false);
+    loader.clearVoiceStopRequest();
     voiceEngine.prepare (sampleRate);
 }
 
@@ -116,22 +106,8 @@ EngineParameters TesselAudioProcessor::readEngineParameters() const noexcept
 
 void TesselAudioProcessor::handleMidiMessage (const juce::MidiMessage& message)
 {
-    applyPlaySettingsForBlock();
+    playSettings.applyForBlock (voiceEngine);
     voiceEngine.handleMidiMessage (message, readEngineParameters());
-}
-
-void TesselAudioProcessor::applyPlaySettingsForBlock() noexcept
-{
-    voiceEngine.setPlayControls (sustainPedalForAudio.load (std::memory_order_relaxed),
-                                 pitchBendRangeForAudio.load (std::memory_order_relaxed));
-
-    // A new tuning is copied into the voice engine once; the handover keeps it alive while it is read here.
-    const TuningHandover::AudioRead tuning (tuningHandover);
-    if (const auto* published = tuning.get(); published != nullptr && published->version != tuningVersionSeen)
-    {
-        voiceEngine.setTuning (published->table);
-        tuningVersionSeen = published->version;
-    }
 }
 
 void TesselAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -140,12 +116,12 @@ void TesselAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     buffer.clear();
 
     // A wavetable load on another thread asked for every voice to stop.
-    if (voiceStopRequested.exchange (false))
+    if (loader.takeVoiceStopRequest())
         voiceEngine.killAllVoices();
 
     // Every parameter is read once for the whole block: a value moved meanwhile takes effect at the next block.
     const auto values = readEngineParameters();
-    applyPlaySettingsForBlock();
+    playSettings.applyForBlock (voiceEngine);
 
     // Channel messages are at most three bytes; longer events (system exclusive) are ignored without
     // building a message, which would allocate for them.
@@ -154,7 +130,6 @@ void TesselAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
             voiceEngine.handleMidiMessage (event.getMessage(), values);
 
     // The tables for this block, picked up once: no lock, and nothing is freed here.
-    const AudioThreadScope audioThread;
     const WavetableBank::AudioBlock tables (wavetableSlots);
     if (! tables.anyLoaded())
         return;
@@ -194,53 +169,15 @@ void TesselAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 //==============================================================================
 // Wavetables
 
-bool TesselAudioProcessor::publishTable (int slot, std::uint64_t ticket, WavetableTable table, const juce::File& file)
-{
-    if (! wavetableSlots.publish (slot, ticket, std::move (table), file))
-        return false;
-    {
-        const juce::ScopedLock sl (missingTablesLock);
-        missingTables[static_cast<size_t> (slot)] = {};
-    }
-    voiceStopRequested.store (true); // the audio thread stops every voice at the start of its next block
-    return true;
-}
-
 bool TesselAudioProcessor::loadWavetable (const juce::File& file, int requestedCycleSize, int slot)
 {
-    if (! validSlot (slot))
-        return false;
-
-    const auto ticket = wavetableSlots.requestLoad (slot);
-    auto table = decodeWavetableFile (file, requestedCycleSize);
-    return table.has_value() && publishTable (slot, ticket, std::move (*table), file);
+    return loader.loadTable (file, requestedCycleSize, slot);
 }
 
 void TesselAudioProcessor::loadWavetableInBackground (const juce::File& file, int requestedCycleSize, int slot,
                                                       std::function<void (bool)> onDone)
 {
-    if (! validSlot (slot))
-    {
-        juce::MessageManager::callAsync ([onDone] { onDone (false); });
-        return;
-    }
-
-    const auto ticket = wavetableSlots.requestLoad (slot);
-    ++loadsInProgress;
-    wavetableSlots.runInBackground (
-        [this, weakThis = juce::WeakReference<TesselAudioProcessor> (this), file, requestedCycleSize, slot, ticket,
-         onDone = std::move (onDone)]
-        {
-            auto table = decodeWavetableFile (file, requestedCycleSize);
-            const bool loaded = table.has_value() && publishTable (slot, ticket, std::move (*table), file);
-            juce::MessageManager::callAsync (
-                [weakThis, loaded, onDone]
-                {
-                    if (auto* self = weakThis.get())
-                        --self->loadsInProgress;
-                    onDone (loaded);
-                });
-        });
+    loader.loadTableInBackground (file, requestedCycleSize, slot, std::move (onDone));
 }
 
 bool TesselAudioProcessor::isSlotLoaded (int slot) const
@@ -266,24 +203,6 @@ juce::String TesselAudioProcessor::getSlotFileName (int slot) const
     return table != nullptr ? table->fileName : juce::String();
 }
 
-float TesselAudioProcessor::getSlotSample (int slot, float framePosition, double phase) const
-{
-    const auto table = wavetableSlots.table (slot);
-    return table != nullptr ? readSample (*table, framePosition, phase, false) : 0.0f;
-}
-
-std::vector<std::vector<float>> TesselAudioProcessor::getSlotFrames (int slot) const
-{
-    const auto table = wavetableSlots.table (slot); // the copy below holds no lock
-    std::vector<std::vector<float>> frames;
-    if (table == nullptr)
-        return frames;
-    frames.reserve (static_cast<size_t> (table->numFrames));
-    for (int f = 0; f < table->numFrames; ++f)
-        frames.emplace_back (table->frame (f), table->frame (f) + table->cycleSize);
-    return frames;
-}
-
 std::shared_ptr<const WavetableTable> TesselAudioProcessor::getSlotTable (int slot) const
 {
     return wavetableSlots.table (slot);
@@ -291,14 +210,13 @@ std::shared_ptr<const WavetableTable> TesselAudioProcessor::getSlotTable (int sl
 
 juce::String TesselAudioProcessor::getSlotMissingTable (int slot) const
 {
-    const juce::ScopedLock sl (missingTablesLock);
-    return validSlot (slot) ? missingTables[static_cast<size_t> (slot)].name : juce::String();
+    return loader.missingTableName (slot);
 }
 
 void TesselAudioProcessor::releaseRetiredTables()
 {
     wavetableSlots.releaseRetired();
-    tuningHandover.releaseRetired();
+    playSettings.releaseRetired();
 }
 
 //==============================================================================
@@ -306,89 +224,36 @@ void TesselAudioProcessor::releaseRetiredTables()
 
 PlaySettings TesselAudioProcessor::getPlaySettings() const
 {
-    const juce::ScopedLock sl (playSettingsLock);
-    return playSettings;
+    return playSettings.get();
 }
 
 void TesselAudioProcessor::setPlaySettings (const PlaySettings& settings)
 {
-    const juce::ScopedLock sl (playSettingsLock);
-    const bool tuningChanged = settings.tuning != playSettings.tuning;
-    playSettings = settings;
-    playSettings.pitchBendRange = juce::jlimit (0, PlaySettings::maxPitchBendRange, settings.pitchBendRange);
-
-    sustainPedalForAudio.store (playSettings.sustainPedal);
-    pitchBendRangeForAudio.store (playSettings.pitchBendRange);
-    if (tuningChanged)
-        tuningHandover.publish (playSettings.tuning.has_value() ? playSettings.tuning->table : TuningTable::standard());
+    playSettings.set (settings);
 }
 
 void TesselAudioProcessor::setSustainPedal (bool on)
 {
-    const juce::ScopedLock sl (playSettingsLock);
-    auto settings = playSettings;
-    settings.sustainPedal = on;
-    setPlaySettings (settings);
+    playSettings.update ([on] (PlaySettings& s) { s.sustainPedal = on; });
 }
 
 void TesselAudioProcessor::setPitchBendRange (int semitones)
 {
-    const juce::ScopedLock sl (playSettingsLock);
-    auto settings = playSettings;
-    settings.pitchBendRange = semitones;
-    setPlaySettings (settings);
+    playSettings.update ([semitones] (PlaySettings& s) { s.pitchBendRange = semitones; });
 }
 
 void TesselAudioProcessor::setTuning (std::optional<Tuning> tuning)
 {
-    const juce::ScopedLock sl (playSettingsLock);
-    auto settings = playSettings;
-    settings.tuning = std::move (tuning);
-    setPlaySettings (settings);
+    playSettings.update ([&tuning] (PlaySettings& s) { s.tuning = std::move (tuning); });
 }
 
 //==============================================================================
 // State and presets
 
-std::unique_ptr<juce::XmlElement> TesselAudioProcessor::createStateXml (juce::AudioProcessorValueTreeState& tree,
-                                                                        int activeSlotValue, const juce::String& pathA,
-                                                                        int cycleSizeA, const juce::String& pathB, int cycleSizeB)
-{
-    return StateCodec::createStateXml (tree, activeSlotValue, pathA, cycleSizeA, pathB, cycleSizeB);
-}
-
 std::unique_ptr<juce::XmlElement> TesselAudioProcessor::createSoundXml (int emptyCycleSize)
 {
-    std::array<std::shared_ptr<const WavetableTable>, 2> tables;
-    std::array<juce::String, 2> paths;
-    std::array<int, 2> cycleSizes {};
-    {
-        // Under the lock a load clears a slot's missing table with, so table and reference belong together.
-        const juce::ScopedLock sl (missingTablesLock);
-        tables = { wavetableSlots.table (0), wavetableSlots.table (1) };
-        for (size_t slot = 0; slot < 2; ++slot)
-        {
-            const auto& missing = missingTables[slot];
-            if (missing.path.isNotEmpty())
-            {
-                // The sound names a table that could not be found: that reference is kept, not the table the slot
-                // still plays, and no copy of the slot's table goes with it.
-                paths[slot] = missing.path;
-                cycleSizes[slot] = missing.cycleSize > 0 ? missing.cycleSize : emptyCycleSize;
-                tables[slot] = nullptr;
-            }
-            else
-            {
-                paths[slot] = tables[slot] != nullptr ? tables[slot]->filePath : juce::String();
-                cycleSizes[slot] = tables[slot] != nullptr ? tables[slot]->cycleSize : emptyCycleSize;
-            }
-        }
-    }
-
-    auto xml = createStateXml (apvts, activeSlot.load(), paths[0], cycleSizes[0], paths[1], cycleSizes[1]);
-    StateCodec::addPlaySettings (*xml, getPlaySettings());
-    StateCodec::embedTables (*xml, tables, embeddedTables);
-    return xml;
+    return StateCodec::writeSound (apvts, activeSlot.load(), loader.slotsToSave (emptyCycleSize), getPlaySettings(),
+                                   embeddedTables);
 }
 
 void TesselAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -411,18 +276,7 @@ void TesselAudioProcessor::applyState (PreparedState&& state)
     activeSlot.store (state.activeSlot);
     setPlaySettings (state.play);
 
-    for (int slot = 0; slot < 2; ++slot)
-    {
-        auto& table = state.tables[static_cast<size_t> (slot)];
-        if (! table.decoded.has_value())
-        {
-            const juce::ScopedLock sl (missingTablesLock);
-            missingTables[static_cast<size_t> (slot)] = { table.missingName, table.missingPath, table.missingCycleSize };
-            continue;
-        }
-        const auto ticket = table.ticket != 0 ? table.ticket : wavetableSlots.requestLoad (slot);
-        publishTable (slot, ticket, std::move (*table.decoded), table.file);
-    }
+    loader.placeTables (state.tables);
     restoreCount.fetch_add (1, std::memory_order_release);
 }
 
@@ -451,33 +305,13 @@ bool TesselAudioProcessor::loadPresetFile (const juce::File& file)
 
 void TesselAudioProcessor::loadPresetFileInBackground (const juce::File& file, std::function<void (bool)> onDone)
 {
-    const std::uint64_t tickets[] = { wavetableSlots.requestLoad (0), wavetableSlots.requestLoad (1) };
-    ++loadsInProgress;
-    wavetableSlots.runInBackground (
-        [weakThis = juce::WeakReference<TesselAudioProcessor> (this), file, ticketA = tickets[0], ticketB = tickets[1],
-         onDone = std::move (onDone)]
-        {
-            auto state = std::make_shared<std::optional<PreparedState>> (StateCodec::preparePresetFile (file));
-            juce::MessageManager::callAsync (
-                [weakThis, state, ticketA, ticketB, onDone]
-                {
-                    auto* self = weakThis.get();
-                    if (self != nullptr)
-                        --self->loadsInProgress;
-                    if (self == nullptr || ! state->has_value())
-                    {
-                        onDone (false);
-                        return;
-                    }
-                    (*state)->tables[0].ticket = ticketA;
-                    (*state)->tables[1].ticket = ticketB;
-                    self->applyState (std::move (**state));
-                    onDone (true);
-                });
-        });
+    loader.loadPresetInBackground (
+        file, [this] (PreparedState&& state) { applyState (std::move (state)); }, std::move (onDone));
 }
 
 juce::File TesselAudioProcessor::getPresetFolder()
 {
     return userpresets::folderForLoading (getUserDocumentsFolder());
 }
+
+} // namespace vorzel

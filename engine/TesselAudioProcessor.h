@@ -1,12 +1,13 @@
 #pragma once
 
-#include "engine/Parameters.h"
+#include "engine/parameters/Parameters.h"
 #include "engine/curves/EvolutionCurves.h"
 #include "engine/dsp/OutputEffects.h"
 #include "engine/dsp/Reverb.h"
+#include "engine/loading/SoundLoader.h"
 #include "engine/play/PlaySettings.h"
 #include "engine/state/StateCodec.h"
-#include "engine/tuning/TuningHandover.h"
+#include "engine/play/PlaySettingsHandover.h"
 #include "engine/voice/EngineParameters.h"
 #include "engine/voice/VoiceEngine.h"
 #include "engine/wavetable/WavetableBank.h"
@@ -18,6 +19,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+namespace vorzel
+{
 
 /** The synthesizer as the framework sees it: parameters, wavetable slots, evolution curves, state and presets,
     and the output stages. Each block it hands the voice engine the block's parameter values, the slots and
@@ -66,12 +70,9 @@ public:
     int getSlotNumFrames (int slot) const;
     int getSlotCycleSize (int slot) const;
     juce::String getSlotFileName (int slot) const;
-    float getSlotSample (int slot, float framePosition, double phase) const;
-    /** A copy of a slot's frames; holds nothing the audio thread needs while it copies. */
-    std::vector<std::vector<float>> getSlotFrames (int slot) const;
     /** The table a slot holds now (nullptr while empty), for readers that paint many samples of it: it stays
         valid while held, whatever is loaded meanwhile. */
-    std::shared_ptr<const vorzel::WavetableTable> getSlotTable (int slot) const;
+    std::shared_ptr<const WavetableTable> getSlotTable (int slot) const;
     /** The file name of the table the last restored sound (state or preset) named for the slot but that could be
         found nowhere: not at its path, not kept inside the sound, not in the factory library. Empty once the slot
         has its table (or a later load fills it). */
@@ -82,7 +83,7 @@ public:
     /** Frees the replaced tables the audio thread is done with (the editor calls it now and then; loads do too). */
     void releaseRetiredTables();
     /** True while a background load started here has not reported back on the message thread. */
-    bool hasLoadsInProgress() const noexcept { return loadsInProgress.load() > 0; }
+    bool hasLoadsInProgress() const noexcept { return loader.hasLoadsInProgress(); }
 
     //==============================================================================
     // Evolution curves
@@ -97,22 +98,19 @@ public:
 
     //==============================================================================
     // Play settings: sustain pedal, pitch bend range and tuning, part of the sound but not host parameters
-    vorzel::PlaySettings getPlaySettings() const;
+    PlaySettings getPlaySettings() const;
     /** Makes these the sound's play settings; the audio thread takes them at its next block (the tuning from the next
         note on). A pitch bend range outside 0 to PlaySettings::maxPitchBendRange is clamped. */
-    void setPlaySettings (const vorzel::PlaySettings& settings);
+    void setPlaySettings (const PlaySettings& settings);
     void setSustainPedal (bool on);
     void setPitchBendRange (int semitones);
     /** Sets the tuning, or with nothing returns to 12 equal steps. */
-    void setTuning (std::optional<vorzel::Tuning> tuning);
+    void setTuning (std::optional<Tuning> tuning);
     /** Replaced tuning tables not yet freed (releaseRetiredTables frees those the audio thread is done with). */
-    size_t getTuningTablesWaitingToBeFreed() const { return tuningHandover.retiredCount(); }
+    size_t getTuningTablesWaitingToBeFreed() const { return playSettings.tuningTablesWaitingToBeFreed(); }
 
     //==============================================================================
     // State and presets
-    static std::unique_ptr<juce::XmlElement> createStateXml (juce::AudioProcessorValueTreeState& tree, int activeSlotValue,
-                                                             const juce::String& pathA, int cycleSizeA, const juce::String& pathB,
-                                                             int cycleSizeB);
     /** Applies a VorzelState element. Returns false (and changes nothing) when it is unusable. */
     bool restoreStateFromXml (const juce::XmlElement& root);
     bool savePresetFile (const juce::File& file);
@@ -129,62 +127,44 @@ public:
     /** Applies one MIDI message now, with the parameters' and play settings' present values, as the next block would. */
     void handleMidiMessage (const juce::MidiMessage& message);
     /** The voices and the block-rate modulation, read-only. */
-    const vorzel::VoiceEngine& getVoiceEngine() const noexcept { return voiceEngine; }
+    const VoiceEngine& getVoiceEngine() const noexcept { return voiceEngine; }
     /** How the voices are rendered (both ways give the same bits): for benchmarks and tests, before playback. */
-    void setVoicePath (vorzel::VoiceEngine::VoicePath path) noexcept { voiceEngine.setVoicePath (path); }
+    void setVoicePath (VoiceEngine::VoicePath path) noexcept { voiceEngine.setVoicePath (path); }
     double getCurrentSampleRate() const noexcept { return currentSampleRate; }
-    float getParamValue (vorzel::Param p) const noexcept { return params[static_cast<size_t> (p)]->load(); }
+    float getParamValue (Param p) const noexcept { return params[static_cast<size_t> (p)]->load(); }
 
     //==============================================================================
     juce::AudioProcessorValueTreeState apvts;
     std::atomic<int> activeSlot { 0 };
-    vorzel::AtomicCurve evoPointsA;
-    vorzel::AtomicCurve evoPointsB;
+    AtomicCurve evoPointsA;
+    AtomicCurve evoPointsB;
     std::atomic<float> publishedScanPosition { 0.0f };
 
 private:
-    float param (vorzel::Param p) const noexcept { return params[static_cast<size_t> (p)]->load (std::memory_order_relaxed); }
-    vorzel::EngineParameters readEngineParameters() const noexcept;
+    float param (Param p) const noexcept { return params[static_cast<size_t> (p)]->load (std::memory_order_relaxed); }
+    EngineParameters readEngineParameters() const noexcept;
     void updateReverb (float size, float damping, float wet);
     /** The whole sound as a document, the slots' tables kept inside it; cycle sizes of empty slots as given. */
     std::unique_ptr<juce::XmlElement> createSoundXml (int emptyCycleSize);
 
-    void applyState (vorzel::PreparedState&& state);
-    /** Audio thread, before a block's MIDI: hands the voice engine the play settings and any new tuning. */
-    void applyPlaySettingsForBlock() noexcept;
-    /** Publishes a decoded table into a slot and stops the voices; false when a later load superseded it. */
-    bool publishTable (int slot, std::uint64_t ticket, vorzel::WavetableTable table, const juce::File& file);
+    void applyState (PreparedState&& state);
 
     EditorFactory makeEditor;
-    vorzel::EvolutionCurves evolutionCurves { apvts, evoPointsA, evoPointsB }; // fills both curves from the parameters
-    vorzel::WavetableBank wavetableSlots;
-    std::atomic<int> loadsInProgress { 0 };
+    EvolutionCurves evolutionCurves { apvts, evoPointsA, evoPointsB }; // fills both curves from the parameters
+    WavetableBank wavetableSlots;
+    SoundLoader loader { wavetableSlots };
     std::atomic<std::uint32_t> restoreCount { 0 };
-    vorzel::VoiceEngine voiceEngine;
+    VoiceEngine voiceEngine;
     double currentSampleRate = 44100.0;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> outputGain;
-    vorzel::Chorus chorus;
-    vorzel::Reverb reverb;
-    std::array<std::atomic<float>*, vorzel::numNamedParams> params {};
-    std::atomic<bool> voiceStopRequested { false }; // raised by a successful load, honoured by the next block
-    vorzel::EmbeddedTableCache embeddedTables;
+    Chorus chorus;
+    Reverb reverb;
+    std::array<std::atomic<float>*, numNamedParams> params {};
+    EmbeddedTableCache embeddedTables;
 
-    juce::CriticalSection playSettingsLock;
-    vorzel::PlaySettings playSettings; // guarded by playSettingsLock; what the sound saves
-    std::atomic<bool> sustainPedalForAudio { false };
-    std::atomic<int> pitchBendRangeForAudio { 0 };
-    vorzel::TuningHandover tuningHandover;
-    std::uint64_t tuningVersionSeen = 0; // audio thread: the last tuning handed to the voice engine
-    /** A table the last restored sound named but that was found nowhere: its name for the editor, and its path and
-        cycle size, which the sound saves in place of the slot's own until a table is loaded into the slot. */
-    struct MissingTable
-    {
-        juce::String name, path;
-        int cycleSize = 0;
-    };
-    juce::CriticalSection missingTablesLock;
-    std::array<MissingTable, 2> missingTables; // guarded by missingTablesLock
+    PlaySettingsHandover playSettings;
 
-    JUCE_DECLARE_WEAK_REFERENCEABLE (TesselAudioProcessor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TesselAudioProcessor)
 };
+
+} // namespace vorzel

@@ -1,5 +1,5 @@
-#include "AllocationCounter.h"
 #include "TestHelpers.h"
+#include "tools/measure/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ using namespace vorzel::test;
 
 TEST (AudioThread, CounterSeesAllocations)
 {
-    ScopedAllocationCount counter;
+    measure::ScopedAllocationCount counter;
     auto* allocated = new std::vector<int> (100, 1);
     const long seen = counter.count();
     delete allocated;
@@ -49,7 +49,7 @@ TEST (AudioThread, BlocksWithHostAutomationAllocateNothing)
 
     long allocations = 0;
     {
-        ScopedAllocationCount counter;
+        measure::ScopedAllocationCount counter;
         for (int b = 0; b < 64; ++b)
         {
             // A sweep through every parameter over the blocks, curve points included, as a host's automation would.

@@ -1,4 +1,5 @@
 #include "TestHelpers.h"
+#include "tools/measure/WaitWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,21 @@
 
 using namespace vorzel;
 using namespace vorzel::test;
+
+namespace
+{
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr bool underSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+constexpr bool underSanitizer = true;
+#else
+constexpr bool underSanitizer = false;
+#endif
+#else
+constexpr bool underSanitizer = false;
+#endif
+} // namespace
 
 // One thread keeps replacing both wavetables while another renders blocks full of notes and a third reads
 // the slots the way the editor's displays do. Run under ThreadSanitizer by the tsan_concurrency test.
@@ -83,11 +99,12 @@ TEST (Concurrency, LoadingWhileRenderingIsSafe)
         {
             if (p.isSlotLoaded (slot))
             {
-                const int frames = p.getSlotNumFrames (slot);
-                const float s = p.getSlotSample (slot, static_cast<float> (juce::jmax (0, frames - 1)) * 0.5f, 0.3);
-                EXPECT_TRUE (std::isfinite (s));
+                EXPECT_GT (p.getSlotNumFrames (slot), 0);
                 EXPECT_FALSE (p.getSlotFileName (slot).isEmpty());
             }
+            if (const auto table = p.getSlotTable (slot))
+                EXPECT_TRUE (std::isfinite (
+                    readSample (*table, static_cast<float> (juce::jmax (0, table->numFrames - 1)) * 0.5f, 0.3, false)));
         }
         p.setEvolutionPoint (reads % 32, (reads % 10) / 10.0f, (reads % 2) == 1);
         juce::MemoryBlock state;
@@ -103,8 +120,10 @@ TEST (Concurrency, LoadingWhileRenderingIsSafe)
 }
 
 // The audio thread never waits for another thread: loads, state saves and the displays' reads of a large table
-// run beside it while it renders 16 voices in small blocks, and the slot locks count every time the audio thread
-// finds one taken. Run under ThreadSanitizer by the tsan_concurrency test too.
+// run beside it while it renders 16 voices in small blocks, and each block is watched for any wait (a voluntary
+// context switch, whatever caused it) and any allocation. Run under ThreadSanitizer by the tsan_concurrency test too,
+// where the sanitizer's own bookkeeping (its shadow memory) may make the thread wait, so there the waits are not
+// held against the engine.
 TEST (Concurrency, TheAudioThreadNeverWaitsForLoadsSavesOrDisplays)
 {
     TempFolder tmp;
@@ -117,9 +136,10 @@ TEST (Concurrency, TheAudioThreadNeverWaitsForLoadsSavesOrDisplays)
     ASSERT_TRUE (p.loadWavetable (tables[0], 2048, 0));
     ASSERT_TRUE (p.loadWavetable (tables[0], 2048, 1));
 
-    const auto waitsBefore = audioThreadLockWaits();
     std::atomic<bool> stop { false };
     std::atomic<int> blocks { 0 };
+    std::atomic<int> waited { 0 };
+    std::atomic<int> allocated { 0 };
 
     std::thread audio (
         [&]
@@ -131,7 +151,12 @@ TEST (Concurrency, TheAudioThreadNeverWaitsForLoadsSavesOrDisplays)
                 if (blocks.load() % 100 == 0) // loads stop every voice: start the chord again now and then
                     for (int k = 0; k < 16; ++k)
                         midi.addEvent (juce::MidiMessage::noteOn (1, 40 + 2 * k, static_cast<juce::uint8> (100)), 0);
+                const measure::WaitWatch watch;
                 p.processBlock (buffer, midi);
+                if (watch.waits() > 0)
+                    waited.fetch_add (1);
+                if (watch.allocations() > 0)
+                    allocated.fetch_add (1);
                 blocks.fetch_add (1);
             }
         });
@@ -161,7 +186,7 @@ TEST (Concurrency, TheAudioThreadNeverWaitsForLoadsSavesOrDisplays)
                     EXPECT_TRUE (std::isfinite (
                         readSample (*table, 0.5f * static_cast<float> (table->numFrames - 1), column / 300.0, false)));
             }
-            const auto frames = p.getSlotFrames (slot);
+            const auto frames = slotFrames (p, slot);
             EXPECT_FALSE (frames.empty());
         }
         p.releaseRetiredTables();
@@ -170,7 +195,9 @@ TEST (Concurrency, TheAudioThreadNeverWaitsForLoadsSavesOrDisplays)
     loader.join();
     audio.join();
 
-    EXPECT_EQ (audioThreadLockWaits() - waitsBefore, 0u) << "blocks the audio thread had to wait in, of " << blocks.load();
+    if (! underSanitizer)
+        EXPECT_EQ (waited.load(), 0) << "blocks the audio thread waited in, of " << blocks.load();
+    EXPECT_EQ (allocated.load(), 0) << "blocks the audio thread allocated in, of " << blocks.load();
 }
 
 // The editor's side changes the play settings (tunings, the pedal, the bend range) and saves the sound while the

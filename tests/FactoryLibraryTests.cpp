@@ -3,7 +3,7 @@
 #include "TestHelpers.h"
 
 #include "engine/library/FactoryLibrary.h"
-#include "editor/WavetableCycleTag.h"
+#include "engine/wavetable/WavetableCycleTag.h"
 #include "tools/factory/FactoryLibraryWriter.h"
 #include "tools/factory/FactoryPresets.h"
 #include "tools/factory/FactoryWavetables.h"
@@ -15,6 +15,7 @@
 #include <set>
 
 using vorzel::FactoryLibrary;
+using namespace vorzel;
 using namespace vorzel::test;
 namespace factory = vorzel::factory;
 

@@ -6,7 +6,7 @@
 #include "app/AppSettingsFile.h"
 #include "app/SavedStateFile.h"
 #include "editor/SettingsFile.h"
-#include "editor/WavetableCycleTag.h"
+#include "engine/wavetable/WavetableCycleTag.h"
 #include "engine/platform/FolderTree.h"
 #include "engine/state/SafeXml.h"
 #include "engine/tuning/TuningText.h"

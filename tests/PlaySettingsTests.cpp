@@ -1,4 +1,3 @@
-#include "AllocationCounter.h"
 #include "TestHelpers.h"
 
 #include "engine/state/PlaySettingsElement.h"
@@ -6,6 +5,7 @@
 #include "engine/tuning/TuningText.h"
 #include "engine/voice/Modulation.h"
 #include "engine/voice/PitchBend.h"
+#include "tools/measure/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -308,7 +308,7 @@ TEST_F (PlayFixture, PlaySettingsAllocateNothingOnTheAudioThread)
     juce::AudioBuffer<float> block (2, 256);
     p.processBlock (block, midi[0]);
 
-    ScopedAllocationCount counter;
+    measure::ScopedAllocationCount counter;
     for (auto& m : midi)
         p.processBlock (block, m);
     EXPECT_EQ (counter.count(), 0);

@@ -5,6 +5,7 @@
 // To record new checksums (only when the sound is meant to change):
 //     VORZEL_RECORD_REFERENCE=1 build/tests/vorzel_tests --gtest_filter='ReferenceRender*'
 #include "TestHelpers.h"
+#include "engine/voice/lanes/LaneDispatch.h"
 
 #include <gtest/gtest.h>
 
@@ -113,9 +114,10 @@ struct RenderResult
     std::uint64_t checksum = 14695981039346656037ull;
     float peak = 0.0f;
     bool finite = true;
+    std::uint64_t blocksInLanes = 0;
 };
 
-RenderResult renderCase (const ReferenceCase& c)
+RenderResult renderCase (const ReferenceCase& c, VoiceEngine::VoicePath path)
 {
     TempFolder tmp;
     const auto fileA = tmp.file ("a.wav"), fileB = tmp.file ("b.wav"), fileC = tmp.file ("c.wav");
@@ -124,6 +126,7 @@ RenderResult renderCase (const ReferenceCase& c)
     EXPECT_TRUE (writeWav (fileC, { tableC() }, 16));
 
     TesselAudioProcessor p;
+    p.setVoicePath (path);
     p.prepareToPlay (c.sampleRate, c.blockSize);
     EXPECT_TRUE (p.loadWavetable (fileA, 256, 0));
     if (c.loadB)
@@ -185,6 +188,7 @@ RenderResult renderCase (const ReferenceCase& c)
             }
         }
     }
+    result.blocksInLanes = p.getVoiceEngine().blocksRenderedInLanes();
     return result;
 }
 
@@ -472,21 +476,40 @@ TEST (ReferenceRender, OutputMatchesStoredChecksums)
     const auto stored = storedChecksums();
 
     juce::String recorded = "# name checksum (FNV-1a 64 of every output float, left then right, sample by sample)\n";
+    // Every phrase through each way of rendering the voices: voice by voice, in lanes (AVX2 where the processor has
+    // it) and in SSE2 lanes; each must give the recorded bits.
+    const std::pair<VoiceEngine::VoicePath, const char*> paths[] = { { VoiceEngine::VoicePath::scalar, "voice by voice" },
+                                                                     { VoiceEngine::VoicePath::lanes, "lanes" },
+                                                                     { VoiceEngine::VoicePath::sseLanes, "SSE2 lanes" } };
+    std::map<VoiceEngine::VoicePath, std::uint64_t> blocksInLanes;
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        const auto r = renderCase (c);
-        EXPECT_TRUE (r.finite);
-        EXPECT_GT (r.peak, 0.01f) << "a reference phrase must sound";
-        recorded << c.name << " " << hex (r.checksum) << "\n";
+        const auto scalar = renderCase (c, VoiceEngine::VoicePath::scalar);
+        EXPECT_TRUE (scalar.finite);
+        EXPECT_GT (scalar.peak, 0.01f) << "a reference phrase must sound";
+        recorded << c.name << " " << hex (scalar.checksum) << "\n";
 
-        if (! record)
+        for (const auto& [path, pathName] : paths)
         {
+            const auto r = path == VoiceEngine::VoicePath::scalar ? scalar : renderCase (c, path);
+            blocksInLanes[path] += r.blocksInLanes;
+            if (record)
+            {
+                EXPECT_EQ (hex (r.checksum), hex (scalar.checksum)) << pathName << " differs from voice by voice";
+                continue;
+            }
             const auto it = stored.find (c.name);
             ASSERT_NE (it, stored.end()) << "no stored checksum";
-            EXPECT_EQ (hex (r.checksum), it->second) << "the output changed";
+            EXPECT_EQ (hex (r.checksum), it->second) << pathName << ": the output changed";
         }
     }
+
+    // Phrases of one voice or a gliding one go voice by voice whatever the path; the others must reach the lanes.
+    EXPECT_EQ (blocksInLanes[VoiceEngine::VoicePath::scalar], 0u);
+    EXPECT_GT (blocksInLanes[VoiceEngine::VoicePath::sseLanes], 0u) << "no phrase went through the SSE2 lanes";
+    if (processorHasAvx2())
+        EXPECT_GT (blocksInLanes[VoiceEngine::VoicePath::lanes], 0u) << "no phrase went through the AVX2 lanes";
 
     if (record)
     {

@@ -174,7 +174,7 @@ TEST_F (StateFixture, MissingEntriesTakeDefaults)
 TEST_F (StateFixture, AttributeValuesAreTakenAsTheyStand)
 {
     TesselAudioProcessor p;
-    auto xml = TesselAudioProcessor::createStateXml (p.apvts, 5, "", 0, tableB.getFullPathName(), 7);
+    auto xml = StateCodec::createStateXml (p.apvts, 5, "", 0, tableB.getFullPathName(), 7);
     EXPECT_TRUE (p.restoreStateFromXml (*xml));
     EXPECT_EQ (p.activeSlot.load(), 5);
     EXPECT_EQ (p.getSlotCycleSize (1), 16) << "the loader raises 7 to 16";

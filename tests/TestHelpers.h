@@ -23,7 +23,8 @@ inline juce::String uniqueTempName (const juce::String& stem)
 /** A folder under the system temp directory, deleted with the object. */
 struct TempFolder
 {
-    TempFolder() : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (uniqueTempName ("vorzel-test")))
+    TempFolder() :
+        folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (uniqueTempName ("vorzel-test")))
     {
         folder.createDirectory();
     }
@@ -73,6 +74,16 @@ inline std::vector<float> sineTable (int cycle, int frames, float amplitude = 0.
 }
 
 /** Writes `samples` as a float WAV in `folder` and loads it into a slot; true when the slot took it. */
+/** A copy of the frames the slot's table holds (none while the slot is empty). */
+inline std::vector<std::vector<float>> slotFrames (const TesselAudioProcessor& p, int slot)
+{
+    std::vector<std::vector<float>> frames;
+    if (const auto table = p.getSlotTable (slot))
+        for (int f = 0; f < table->numFrames; ++f)
+            frames.emplace_back (table->frame (f), table->frame (f) + table->cycleSize);
+    return frames;
+}
+
 inline bool loadTable (TesselAudioProcessor& p, const TempFolder& folder, int slot, const std::vector<float>& samples, int cycle)
 {
     const auto file = folder.file ("table" + juce::String (slot) + ".wav");

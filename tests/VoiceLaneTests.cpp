@@ -41,17 +41,21 @@ struct Player
     VoiceEngine engine;
 };
 
-/** A patch with every control drawn from its range, and the features that take other paths through the voice
-    (jumps, grit, bit depth, stereo phase, ring modulation, per-voice filter, stepping, glide, the pitch envelope)
-    switched on or off at random, with short envelopes so that notes pass through all their stages. */
+/** A patch with every control drawn from its range or set to one of its ends, and the features that take other paths
+    through the voice (jumps, grit, bit depth, stereo phase, ring modulation, per-voice filter, stepping, glide, the
+    pitch envelope) switched on or off at random, with short envelopes so that notes pass through all their stages. */
 EngineParameters randomPatch (std::mt19937& rng)
 {
     std::uniform_real_distribution<float> unit (0.0f, 1.0f);
     const auto chance = [&] (float p) { return unit (rng) < p; };
     auto e = EngineParameters::defaults();
     for (const auto& row : namedParamSpecs())
+    {
         if (chance (0.5f))
             e[row.param] = row.min + (row.max - row.min) * unit (rng);
+        else if (chance (0.3f))
+            e[row.param] = chance (0.5f) ? row.min : row.max; // the far ends, where the voice falls back to scalar code
+    }
 
     for (const auto p : { Param::attack, Param::decay, Param::release, Param::attack2, Param::decay2, Param::release2,
                           Param::filterAtt, Param::filterDec, Param::filterRel, Param::pitchEnvDec })
@@ -105,7 +109,8 @@ TEST (VoiceLanes, GiveTheVoiceByVoiceBitsForRandomPatchesAndNotes)
 
         auto params = randomPatch (rng);
         std::vector<float> leftS (512), rightS (512), leftL (512), rightL (512);
-        std::uniform_int_distribution<int> noteOf (30, 96), velocityOf (1, 127), blockOf (1, 512), actions (0, 9);
+        // Every note number: the lowest and highest frequencies take the scalar fallbacks (far-out wraps).
+        std::uniform_int_distribution<int> noteOf (0, 127), velocityOf (1, 127), blockOf (1, 512), actions (0, 9);
         for (int block = 0; block < 120; ++block)
         {
             if (block % 40 == 39)

@@ -1,7 +1,7 @@
 // The cycle-size tag of wavetable files ('clm ' chunk), as a dropped file is read for it.
 #include "TestHelpers.h"
 
-#include "editor/WavetableCycleTag.h"
+#include "engine/wavetable/WavetableCycleTag.h"
 #include "tools/factory/WavetableWavFile.h"
 
 #include <gtest/gtest.h>

@@ -88,7 +88,7 @@ TEST (WavetableHandover, FramesAreContiguousAndReadBackUnchanged)
     EXPECT_EQ (table->samples.size(), 4u * 64u) << "the samples after the last whole frame are dropped";
     EXPECT_EQ (table->frame (3), table->samples.data() + 3 * 64);
 
-    const auto frames = p.getSlotFrames (0);
+    const auto frames = slotFrames (p, 0);
     ASSERT_EQ (frames.size(), 4u);
     for (size_t f = 0; f < frames.size(); ++f)
         for (size_t j = 0; j < 64; ++j)

@@ -97,7 +97,7 @@ TEST (WavetableLoader, CycleSizeClampsAndFrameCounts)
 
         if (c.loads)
         {
-            const auto frames = p.getSlotFrames (1);
+            const auto frames = slotFrames (p, 1);
             ASSERT_EQ (frames.size(), static_cast<size_t> (c.frames));
             for (int f = 0; f < c.frames; ++f)
             {
@@ -153,7 +153,7 @@ TEST (WavetableLoader, EveryLoadedTableRestoresToItself)
             EXPECT_EQ (restored->isSlotLoaded (0), loaded.isSlotLoaded (0));
             EXPECT_EQ (restored->getSlotCycleSize (0), loaded.getSlotCycleSize (0));
             EXPECT_EQ (restored->getSlotNumFrames (0), loaded.getSlotNumFrames (0));
-            EXPECT_EQ (restored->getSlotFrames (0), loaded.getSlotFrames (0));
+            EXPECT_EQ (slotFrames (*restored, 0), slotFrames (loaded, 0));
         }
     }
 
@@ -162,7 +162,7 @@ TEST (WavetableLoader, EveryLoadedTableRestoresToItself)
     TesselAudioProcessor p;
     ASSERT_TRUE (loadTable (p, tmp, 0, sineTable (64, 2), 64));
     const auto shortFile = tmp.file ("t10.wav");
-    const auto xml = TesselAudioProcessor::createStateXml (p.apvts, 0, shortFile.getFullPathName(), 10, {}, 2048);
+    const auto xml = StateCodec::createStateXml (p.apvts, 0, shortFile.getFullPathName(), 10, {}, 2048);
     EXPECT_TRUE (p.restoreStateFromXml (*xml));
     EXPECT_EQ (p.getSlotCycleSize (0), 64);
     EXPECT_EQ (p.getSlotNumFrames (0), 2);
@@ -177,7 +177,7 @@ TEST (WavetableLoader, ReadsLeftChannelOnlyAndQuantisesFloats)
     ASSERT_TRUE (writeWav (silentLeft, { std::vector<float> (64, 0.0f), std::vector<float> (64, 0.8f) }));
     ASSERT_TRUE (p.loadWavetable (silentLeft, 32, 0));
     EXPECT_EQ (p.getSlotNumFrames (0), 2);
-    for (const auto& frame : p.getSlotFrames (0))
+    for (const auto& frame : slotFrames (p, 0))
         for (const float s : frame)
             ASSERT_EQ (s, 0.0f);
 
@@ -189,7 +189,7 @@ TEST (WavetableLoader, ReadsLeftChannelOnlyAndQuantisesFloats)
     samples[3] = std::numeric_limits<float>::quiet_NaN();
     ASSERT_TRUE (writeWav (floats, { samples }, 32));
     ASSERT_TRUE (p.loadWavetable (floats, 16, 0));
-    const auto frame = p.getSlotFrames (0)[0];
+    const auto frame = slotFrames (p, 0)[0];
     EXPECT_EQ (frame[0], 1.0f);
     EXPECT_EQ (frame[1], 16384.0f / 32767.0f);
     EXPECT_EQ (frame[2], -1.0f);
@@ -215,7 +215,7 @@ TEST (WavetableLoader, FailedLoadsLeaveSlotAndVoicesAlone)
 
     render (p, 64); // honours the stop request of the good load
     startNote (p, 60);
-    const auto before = p.getSlotFrames (0);
+    const auto before = slotFrames (p, 0);
 
     struct Case
     {
@@ -230,7 +230,7 @@ TEST (WavetableLoader, FailedLoadsLeaveSlotAndVoicesAlone)
         EXPECT_EQ (p.getSlotFileName (0), "good");
         EXPECT_EQ (p.getSlotCycleSize (0), 256);
         EXPECT_EQ (p.getSlotNumFrames (0), 4);
-        EXPECT_EQ (p.getSlotFrames (0), before);
+        EXPECT_EQ (slotFrames (p, 0), before);
         render (p, 64);
         EXPECT_TRUE (p.getVoiceEngine().getVoice (0).active);
     }
@@ -646,7 +646,7 @@ TEST (WavetableLoader, OnlyRegularFilesAreOpened)
     EXPECT_FALSE (p.loadWavetable (juce::File ("/dev/zero"), 64, 0));
 
     // A preset naming it keeps the old table.
-    auto xml = TesselAudioProcessor::createStateXml (p.apvts, 0, fifo.getFullPathName(), 64, {}, 2048);
+    auto xml = StateCodec::createStateXml (p.apvts, 0, fifo.getFullPathName(), 64, {}, 2048);
     EXPECT_TRUE (p.restoreStateFromXml (*xml));
     EXPECT_EQ (p.getSlotNumFrames (0), 2);
 
@@ -726,7 +726,7 @@ TEST (WavetableLoader, MetadataChunksAreSkippedNotParsed)
     TesselAudioProcessor a, b;
     ASSERT_TRUE (a.loadWavetable (plain, 256, 0));
     ASSERT_TRUE (b.loadWavetable (tagged, 256, 0));
-    EXPECT_EQ (a.getSlotFrames (0), b.getSlotFrames (0));
+    EXPECT_EQ (slotFrames (a, 0), slotFrames (b, 0));
 
     // The fuzzing find is a readable AIFF apart from its category chunk: it loads, and the chunk is never parsed
     // (the sanitizer build would report the overread).

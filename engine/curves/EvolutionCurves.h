@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Parameters.h"
+#include "engine/parameters/Parameters.h"
 #include "engine/curves/AtomicCurve.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -136,6 +136,16 @@ std::unique_ptr<juce::XmlElement> StateCodec::createStateXml (juce::AudioProcess
     return root;
 }
 
+std::unique_ptr<juce::XmlElement> StateCodec::writeSound (juce::AudioProcessorValueTreeState& tree, int activeSlot,
+                                                          const std::array<SlotToSave, 2>& slots, const PlaySettings& play,
+                                                          EmbeddedTableCache& cache)
+{
+    auto xml = createStateXml (tree, activeSlot, slots[0].path, slots[0].cycleSize, slots[1].path, slots[1].cycleSize);
+    addPlaySettings (*xml, play);
+    embedTables (*xml, { slots[0].table, slots[1].table }, cache); // last, so a reader meets everything else first
+    return xml;
+}
+
 void StateCodec::addPlaySettings (juce::XmlElement& state, const PlaySettings& settings)
 {
     if (auto element = PlaySettingsElement::create (settings))

@@ -42,19 +42,27 @@ public:
     /** The tag of the parameter tree inside a state (the processor's parameter tree has this type). */
     static constexpr const char* parametersTag = "Parameters";
 
-    /** The state element: the parameter tree (every entry with a value), the active slot and both slots' files. */
+    /** One slot as a sound names it: its table's path and cycle size, and the table to keep inside the sound (none
+        for an empty slot, or to write the reference alone). */
+    struct SlotToSave
+    {
+        juce::String path;
+        int cycleSize = 0;
+        std::shared_ptr<const WavetableTable> table;
+    };
+
+    /** The whole sound as a state element: the parameter tree, the active slot, the slots' references, the play
+        settings (when any is on) and, last, a copy of each slot's table (see EmbeddedTable; none for a table too
+        large to keep), the copies coming from the cache. */
+    static std::unique_ptr<juce::XmlElement> writeSound (juce::AudioProcessorValueTreeState& tree, int activeSlot,
+                                                         const std::array<SlotToSave, 2>& slots, const PlaySettings& play,
+                                                         EmbeddedTableCache& cache);
+
+    /** A bare state element: the parameter tree (every entry with a value), the active slot and both slots' files;
+        no play settings, no tables kept inside (what the factory presets and hand-made states hold). */
     static std::unique_ptr<juce::XmlElement> createStateXml (juce::AudioProcessorValueTreeState& tree, int activeSlot,
                                                              const juce::String& pathA, int cycleSizeA, const juce::String& pathB,
                                                              int cycleSizeB);
-
-    /** Adds the play settings to a state element (see PlaySettingsElement), nothing when all are off. Call before
-        embedTables, so the tables stay last. */
-    static void addPlaySettings (juce::XmlElement& state, const PlaySettings& settings);
-
-    /** Adds a copy of each slot's table to a state element (see EmbeddedTable), after everything else; a slot that
-        is empty or holds a table too large to keep gets none. The copies come from the cache. */
-    static void embedTables (juce::XmlElement& state, const std::array<std::shared_ptr<const WavetableTable>, 2>& tables,
-                             EmbeddedTableCache& cache);
 
     /** Checks a state element (whatever its tag) and decodes the tables it holds; nothing when it is unusable (a
         value that is no number, play settings that do not pass their checks). For each slot: the file it names when that exists
@@ -74,6 +82,9 @@ public:
     static bool writePresetFile (const juce::File& file, const juce::XmlElement& state);
 
 private:
+    static void addPlaySettings (juce::XmlElement& state, const PlaySettings& settings);
+    static void embedTables (juce::XmlElement& state, const std::array<std::shared_ptr<const WavetableTable>, 2>& tables,
+                             EmbeddedTableCache& cache);
     /** Everything of a state but its tables, checked; nothing when it is refused. */
     static std::optional<PreparedState> readWithoutTables (const juce::XmlElement& root);
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Parameters.h"
+#include "engine/parameters/Parameters.h"
 #include "engine/curves/AtomicCurve.h"
 #include "engine/dsp/CrushTable.h"
 #include "engine/dsp/LowpassCascade.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/wavetable/AudioReadEpoch.h"
+#include "engine/handover/AudioReadEpoch.h"
 #include "engine/wavetable/WavetableSlot.h"
 
 #include <juce_core/juce_core.h>

@@ -1,8 +1,12 @@
 // The audio thread under any MIDI bytes and any parameter values (anywhere in range, moved between blocks, as a
 // host's automation does), with both wavetables loaded and the play settings (sustain pedal, pitch bend range,
 // tunings that leave keys silent or reach far up and down) set and changed between blocks: every output sample must
-// be finite and every voice's phases must stay within one cycle.
+// be finite and every voice's phases must stay within one cycle. Two processors play the same input side by side,
+// one voice by voice and one in vector lanes (AVX2 where the processor has it, or SSE2, as the input chooses): their
+// blocks must be the same to the bit.
 #include "FuzzSupport.h"
+
+#include <cstring>
 
 using namespace vorzel;
 
@@ -67,16 +71,23 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     static const double rates[] = { 22050.0, 44100.0, 48000.0, 96000.0 };
 
     fuzz::ByteReader in (data, size);
-    TesselAudioProcessor p;
+    TesselAudioProcessor scalar, lanes;
     const auto setup = in.byte();
-    p.prepareToPlay (rates[setup % 4], 512);
-    setPlaySettings (p, static_cast<std::uint8_t> (setup >> 2));
-    FUZZ_CHECK (p.loadWavetable (tables.a, 256, 0));
-    FUZZ_CHECK (p.loadWavetable (tables.b, 16 + in.byte() * 4, 1));
-    const auto parameters = p.getParameters();
+    scalar.setVoicePath (VoiceEngine::VoicePath::scalar);
+    lanes.setVoicePath ((setup & 0x80) != 0 ? VoiceEngine::VoicePath::sseLanes : VoiceEngine::VoicePath::lanes);
+    const auto cycleB = 16 + in.byte() * 4;
+    for (auto* p : { &scalar, &lanes })
+    {
+        p->prepareToPlay (rates[setup % 4], 512);
+        setPlaySettings (*p, static_cast<std::uint8_t> ((setup >> 2) & 0x1f));
+        FUZZ_CHECK (p->loadWavetable (tables.a, 256, 0));
+        FUZZ_CHECK (p->loadWavetable (tables.b, cycleB, 1));
+    }
+    const auto parametersOf = [] (TesselAudioProcessor& p) { return p.getParameters(); };
+    const auto parameters = parametersOf (scalar), laneParameters = parametersOf (lanes);
 
     juce::MidiBuffer midi;
-    juce::AudioBuffer<float> block (2, 1024);
+    juce::AudioBuffer<float> block (2, 1024), laneBlock (2, 1024);
     int rendered = 0;
     while (! in.empty() && rendered < 16384)
     {
@@ -85,10 +96,13 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
         {
             case 0: // a parameter moved by the host, anywhere in its range
             {
-                auto* param = parameters[in.byte() % parameters.size()];
+                const auto index = in.byte() % parameters.size();
                 const float v = static_cast<float> (in.u16()) / 65535.0f;
-                param->setValue (v);
-                param->sendValueChangedMessageToListeners (v);
+                for (auto* param : { parameters[index], laneParameters[index] })
+                {
+                    param->setValue (v);
+                    param->sendValueChangedMessageToListeners (v);
+                }
                 break;
             }
             case 1: // raw MIDI bytes, one to three of them
@@ -101,13 +115,19 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
             {
                 const int n = 1 + in.u16() % 1024;
                 block.setSize (2, n, false, false, true);
-                p.processBlock (block, midi);
+                laneBlock.setSize (2, n, false, false, true);
+                scalar.processBlock (block, midi);
+                lanes.processBlock (laneBlock, midi);
                 midi.clear();
                 rendered += n;
                 FUZZ_CHECK (fuzz::isFinite (block));
+                for (int ch = 0; ch < 2; ++ch)
+                    FUZZ_CHECK (std::memcmp (block.getReadPointer (ch), laneBlock.getReadPointer (ch),
+                                             sizeof (float) * static_cast<size_t> (n))
+                                == 0);
                 for (int v = 0; v < numVoices; ++v)
                 {
-                    const auto& voice = p.getVoiceEngine().getVoice (v);
+                    const auto& voice = scalar.getVoiceEngine().getVoice (v);
                     FUZZ_CHECK (! voice.active
                                 || (voice.phaseA >= 0.0 && voice.phaseA < 1.0 && voice.phaseB >= 0.0 && voice.phaseB < 1.0));
                 }
@@ -115,9 +135,18 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
             }
             default:
                 if ((op & 0xE0) == 0xE0) // the play settings changed in the editor
-                    setPlaySettings (p, in.byte());
+                {
+                    const auto bits = in.byte();
+                    setPlaySettings (scalar, bits);
+                    setPlaySettings (lanes, bits);
+                }
                 else // a curve point drawn in the editor
-                    p.setEvolutionPoint (in.byte() % 40, static_cast<float> (in.u16()) / 65535.0f, (op & 0x10) != 0);
+                {
+                    const int index = in.byte() % 40;
+                    const float value = static_cast<float> (in.u16()) / 65535.0f;
+                    scalar.setEvolutionPoint (index, value, (op & 0x10) != 0);
+                    lanes.setEvolutionPoint (index, value, (op & 0x10) != 0);
+                }
                 break;
         }
     }

@@ -44,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
         p.processBlock (block, midi);
         FUZZ_CHECK (fuzz::isFinite (block));
     }
-    FUZZ_CHECK (std::abs (p.getSlotSample (0, 0.5f, 0.25)) <= 1.0f);
+    if (const auto table = p.getSlotTable (0))
+        FUZZ_CHECK (std::abs (readSample (*table, 0.5f, 0.25, false)) <= 1.0f);
     return 0;
 }

@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
 """Checks the layering of the sources: the engine includes nothing of the editor, the app or the plug-in entry;
+the editor, the app and the plug-in entry include nothing of the tools or the tests (the measuring code there
+replaces the allocation functions);
 engine/dsp/ includes nothing of the engine outside itself; and no file includes, directly or through others, a
 file that includes it back. Prints each violation and exits 1 when there is any."""
 import re
@@ -22,6 +24,8 @@ for name, includes in graph.items():
     for target in includes:
         if name.startswith("engine/") and not target.startswith("engine/"):
             problems.append(f"{name} includes {target}: the engine stands alone")
+        if name.split("/")[0] in ("editor", "app", "plugin") and target.split("/")[0] in ("tools", "tests"):
+            problems.append(f"{name} includes {target}: what ships includes nothing of the tools or the tests")
         if name.startswith("engine/dsp/") and not target.startswith("engine/dsp/"):
             problems.append(f"{name} includes {target}: dsp/ includes nothing else of the engine")
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using vorzel::TesselAudioProcessor;
+
 namespace
 {
 juce::File dataFolder;

@@ -109,7 +109,7 @@ TEST (WindowsUserFolders, PresetFolderIsVorselPresetsOnlyWhileThatFolderExists)
             ASSERT_TRUE (presets.replaceWithText ("not a folder"));
         }
 
-        EXPECT_EQ (TesselAudioProcessor::getPresetFolder(), c.expected);
+        EXPECT_EQ (vorzel::TesselAudioProcessor::getPresetFolder(), c.expected);
         // Looking never creates the folder, nor turns the file into one.
         EXPECT_EQ (presets.isDirectory(), c.put == Put::folder);
         EXPECT_EQ (presets.existsAsFile(), c.put == Put::plainFile);

@@ -1,8 +1,8 @@
 #include "tools/bench/ContentionBench.h"
 
 #include "engine/TesselAudioProcessor.h"
-#include "engine/wavetable/SlotLock.h"
 #include "tools/bench/BenchScenarios.h"
+#include "tools/measure/WaitWatch.h"
 #include "tools/render/ProcessorOverrides.h"
 
 #include <juce_events/juce_events.h>
@@ -130,6 +130,8 @@ std::vector<ContentionRow> runContention (const juce::File& largeTable, int larg
     std::vector<ContentionRow> rows;
     for (const auto condition : { Condition::steady, Condition::load, Condition::state, Condition::display })
     {
+        if (! settings.conditions.isEmpty() && ! settings.conditions.contains (nameOf (condition)))
+            continue;
         TesselAudioProcessor processor;
         for (int slot = 0; slot < 2; ++slot)
         {
@@ -166,13 +168,17 @@ std::vector<ContentionRow> runContention (const juce::File& largeTable, int larg
         {
             midi.clear();
             addChordIfSilent (processor, midi);
-            const auto waitsBefore = audioThreadLockWaits();
+            const measure::WaitWatch watch;
             const auto start = Clock::now();
             processor.processBlock (buffer, midi);
+            if (settings.alsoInEachBlock)
+                settings.alsoInEachBlock();
             const auto end = Clock::now();
             times.push_back (microsecondsBetween (start, end));
-            if (audioThreadLockWaits() != waitsBefore)
-                ++row.waits;
+            if (watch.waits() > 0)
+                ++row.waited;
+            if (watch.allocations() > 0)
+                ++row.allocated;
         }
         stop.store (true);
         other.join();

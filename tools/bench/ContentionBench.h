@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <vector>
 
 namespace vorzel::bench
@@ -15,7 +16,8 @@ struct ContentionRow
     double medianMicroseconds = 0.0;
     double p999Microseconds = 0.0;
     double maxMicroseconds = 0.0;
-    int waits = 0; // blocks in which the audio thread found a slot lock taken and had to wait
+    int waited = 0;    // blocks in which the audio thread gave up the processor of its own accord (any wait)
+    int allocated = 0; // blocks in which the audio thread allocated
 };
 
 struct ContentionSettings
@@ -23,12 +25,18 @@ struct ContentionSettings
     double sampleRate = 48000.0;
     int blockSize = 64;
     double secondsPerCondition = 5.0;
+    /** The conditions to run, by name; all four when empty. */
+    juce::StringArray conditions;
+    /** Run inside each block, after the processor's work: lets a test plant a wait or an allocation and see that
+        the benchmark reports it. */
+    std::function<void()> alsoInEachBlock;
 };
 
 /** Renders 16 voices of the heavy patch in small blocks on this thread while another thread, one condition at a
     time, does nothing ("steady"), loads `largeTable` into slot A and B in a loop ("load"), saves and restores the
     state in a loop ("state"), or reads both tables as the editor's displays do, 60 times a second ("display").
-    Each block is timed on the wall clock. Sets error and returns nothing when the scene cannot be set up. */
+    Each block is timed on the wall clock and watched for waits and allocations (measure::WaitWatch). Sets error
+    and returns nothing when the scene cannot be set up. */
 std::vector<ContentionRow> runContention (const juce::File& largeTable, int largeCycleSize, const ContentionSettings& settings,
                                           juce::String& error);
 

@@ -4,6 +4,7 @@
 #include "tools/bench/ContentionBench.h"
 #include "tools/bench/StateBench.h"
 #include "tools/common/StrictNumbers.h"
+#include "tools/measure/WaitWatch.h"
 
 #include <juce_events/juce_events.h>
 
@@ -37,8 +38,9 @@ constexpr const char* usage = "Usage: vorzel-bench [--seconds S] [--repeats R] [
                               "one condition at a time, does nothing (steady), loads a large table into both slots in a\n"
                               "loop (load), saves and restores the state in a loop (state) or reads the tables as the\n"
                               "displays do at 60 Hz (display). Per condition: blocks, median, 99.9th percentile and\n"
-                              "largest block time in microseconds, and the blocks in which the audio thread had to wait\n"
-                              "for another thread. Then how long one LOAD holds the message thread.\n"
+                              "largest block time in microseconds, the blocks in which the audio thread waited (gave up\n"
+                              "the processor of its own accord: a lock, a sleep, any wait) and those in which it\n"
+                              "allocated. Then how long one LOAD holds the message thread.\n"
                               "  --seconds S   seconds of audio per condition (default 5)\n"
                               "  --table FxC   the large table's frames and cycle size (default 256x2048); without\n"
                               "                --contention the scenarios play this table in both slots\n"
@@ -149,12 +151,18 @@ int runContentionBench (const BenchOptions& options, const juce::File& folder)
         return 1;
     }
 
-    const ContentionSettings settings { 48000.0, 64, options.seconds };
+    ContentionSettings settings;
+    settings.secondsPerCondition = options.seconds;
     std::printf ("vorzel-bench --contention: 16 voices, heavy patch, %.0f Hz, block %d (%.0f us), %g s per condition, "
                  "large table %d frames x %d samples\n",
                  settings.sampleRate, settings.blockSize, 1.0e6 * settings.blockSize / settings.sampleRate,
                  settings.secondsPerCondition, options.tableFrames, options.tableCycle);
-    std::printf ("%-10s %7s %10s %10s %10s %6s\n", "condition", "blocks", "median_us", "p99.9_us", "max_us", "waits");
+    std::printf ("waited: blocks in which the audio thread gave up the processor of its own accord (a lock, a sleep, "
+                 "any wait)%s; allocated: blocks in which it allocated%s\n",
+                 vorzel::measure::WaitWatch::countsWaits() ? "" : " (not counted on this system)",
+                 vorzel::measure::ScopedAllocationCount::available() ? "" : " (not counted on this system)");
+    std::printf ("%-10s %7s %10s %10s %10s %6s %9s\n", "condition", "blocks", "median_us", "p99.9_us", "max_us", "waited",
+                 "allocated");
     std::fflush (stdout);
 
     juce::String error;
@@ -165,8 +173,8 @@ int runContentionBench (const BenchOptions& options, const juce::File& folder)
         return 1;
     }
     for (const auto& row : rows)
-        std::printf ("%-10s %7d %10.1f %10.1f %10.1f %6d\n", row.condition.toRawUTF8(), row.blocks, row.medianMicroseconds,
-                     row.p999Microseconds, row.maxMicroseconds, row.waits);
+        std::printf ("%-10s %7d %10.1f %10.1f %10.1f %6d %9d\n", row.condition.toRawUTF8(), row.blocks, row.medianMicroseconds,
+                     row.p999Microseconds, row.maxMicroseconds, row.waited, row.allocated);
 
     const auto blocking = measureLoadBlocking (table, options.tableCycle);
     table.deleteFile(); // the largest tables take tens of megabytes

@@ -645,8 +645,8 @@ bool writePreset (TesselAudioProcessor& processor, const PresetSpec& spec, const
 
     const auto tablePath = [&tableFolder] (const char* name)
     { return tableFolder.getChildFile (juce::String (name) + ".wav").getFullPathName(); };
-    const auto xml = TesselAudioProcessor::createStateXml (processor.apvts, 0, tablePath (spec.tableA), frameSize,
-                                                           tablePath (spec.tableB), frameSize);
+    const auto xml =
+        StateCodec::createStateXml (processor.apvts, 0, tablePath (spec.tableA), frameSize, tablePath (spec.tableB), frameSize);
     return presetFile.getParentDirectory().createDirectory() && presetFile.replaceWithText (xml->toString());
 }
 

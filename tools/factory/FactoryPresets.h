@@ -5,7 +5,10 @@
 #include <functional>
 #include <vector>
 
+namespace vorzel
+{
 class TesselAudioProcessor;
+}
 
 /** The factory presets: each names its two tables, the parameters it moves away from their defaults and the
     shapes of its two evolution curves. */

@@ -19,6 +19,7 @@
 
 namespace
 {
+using vorzel::TesselAudioProcessor;
 using vorzel::tools::argumentFile;
 using vorzel::tools::optionValue;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/wavetable/AudioReadEpoch.h"
+#include "engine/handover/AudioReadEpoch.h"
 
 #include <algorithm>
 #include <cstdint>

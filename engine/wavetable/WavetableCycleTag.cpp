@@ -1,4 +1,4 @@
-#include "editor/WavetableCycleTag.h"
+#include "engine/wavetable/WavetableCycleTag.h"
 
 #include "engine/platform/RegularFile.h"
 #include "engine/wavetable/WavetableTable.h"

@@ -1,6 +1,7 @@
-// Replaces the process's allocation functions with counting ones that forward to the C library, so a test can
-// see every allocation a thread makes, the framework's included.
-#include "AllocationCounter.h"
+// Replaces the process's allocation functions with counting ones that forward to the C library, so a test or the
+// benchmark can see every allocation a thread makes, the framework's included. Linked only into those programs,
+// never into the app or the plug-ins.
+#include "tools/measure/AllocationCounter.h"
 
 #include <cstddef>
 #include <cstdlib>
@@ -13,11 +14,20 @@
 #define VORZEL_UNDER_SANITIZER 1
 #endif
 #endif
+#if defined(VORZEL_UNDER_SANITIZER) || defined(__GLIBC__)
+#define VORZEL_COUNTS_ALLOCATIONS 1
+#endif
 
 namespace
 {
-__attribute__ ((tls_model ("initial-exec"))) thread_local bool counting = false;
-__attribute__ ((tls_model ("initial-exec"))) thread_local long allocations = 0;
+#ifdef __GLIBC__
+// Initial-exec storage: reaching it never allocates, so malloc itself may touch it.
+#define VORZEL_COUNTER_STORAGE __attribute__ ((tls_model ("initial-exec"))) thread_local
+#else
+#define VORZEL_COUNTER_STORAGE thread_local
+#endif
+VORZEL_COUNTER_STORAGE bool counting = false;
+VORZEL_COUNTER_STORAGE long allocations = 0;
 
 inline void noteAllocation() noexcept
 {
@@ -26,7 +36,7 @@ inline void noteAllocation() noexcept
 }
 } // namespace
 
-namespace vorzel::test
+namespace vorzel::measure
 {
 ScopedAllocationCount::ScopedAllocationCount() noexcept
 {
@@ -43,7 +53,16 @@ long ScopedAllocationCount::count() const noexcept
 {
     return allocations;
 }
-} // namespace vorzel::test
+
+bool ScopedAllocationCount::available() noexcept
+{
+#ifdef VORZEL_COUNTS_ALLOCATIONS
+    return true;
+#else
+    return false;
+#endif
+}
+} // namespace vorzel::measure
 
 #ifdef VORZEL_UNDER_SANITIZER
 
@@ -119,7 +138,7 @@ void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept
     std::free (p);
 }
 
-#else
+#elif defined(__GLIBC__)
 
 // glibc's own entry points: the allocator stays glibc's, only the counting is added. operator new in the
 // C++ library calls malloc, so it is counted too.

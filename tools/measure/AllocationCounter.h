@@ -1,6 +1,6 @@
 #pragma once
 
-namespace vorzel::test
+namespace vorzel::measure
 {
 
 /** Counts the heap allocations the calling thread makes while it lives (malloc and its relatives in plain
@@ -14,6 +14,9 @@ public:
     ScopedAllocationCount& operator= (const ScopedAllocationCount&) = delete;
 
     long count() const noexcept;
+
+    /** False where allocations are not counted (a C library other than glibc, e.g. on Windows): count() stays 0. */
+    static bool available() noexcept;
 };
 
-} // namespace vorzel::test
+} // namespace vorzel::measure

@@ -1,4 +1,4 @@
-#include "engine/Parameters.h"
+#include "engine/parameters/Parameters.h"
 
 namespace vorzel
 {

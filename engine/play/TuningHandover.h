@@ -1,22 +1,18 @@
 #pragma once
 
 #include "engine/tuning/TuningTable.h"
-#include "engine/wavetable/AudioReadEpoch.h"
-#include "engine/wavetable/RetiredList.h"
-
-#include <juce_core/juce_core.h>
+#include "engine/handover/Handover.h"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace vorzel
 {
 
-/** Hands a new tuning table to the audio thread without a lock: the table is immutable and published through an
-    atomic pointer; a replaced one is kept until the audio thread can no longer be reading it (AudioReadEpoch) and
-    freed by a later publish or tidy-up on another thread, never on the audio thread. */
+/** Hands a new tuning table to the audio thread without a lock (Handover, with an epoch of its own): the audio
+    thread reads the latest table and its number in each block; a replaced one is freed on another thread once the
+    audio thread can no longer be reading it. */
 class TuningHandover
 {
 public:
@@ -56,11 +52,8 @@ public:
 
 private:
     AudioReadEpoch epoch;
-    std::atomic<const Published*> published { nullptr };
-    juce::CriticalSection lock;
-    std::unique_ptr<const Published> current;              // guarded by lock; owns what `published` points to
-    RetiredList<std::unique_ptr<const Published>> retired; // guarded by lock
-    std::uint64_t nextVersion = 1;                         // guarded by lock
+    Handover<std::unique_ptr<const Published>> handover;
+    std::uint64_t nextVersion = 1; // guarded by the handover's lock (taken while a table is published)
 };
 
 } // namespace vorzel
