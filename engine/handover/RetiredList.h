@@ -2,9 +2,7 @@
 
 #include "engine/handover/AudioReadEpoch.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -36,10 +34,21 @@ public:
     /** Moves out the objects the audio thread is done with, for the caller to free after its lock is released. */
     Released takeReleasable (const AudioReadEpoch& epoch)
     {
-        const auto firstKept = std::stable_partition (entries.begin(), entries.end(),
-                                                      [&epoch] (const Entry& e) { return epoch.hasPassed (e.stamp); });
-        Released releasable (std::make_move_iterator (entries.begin()), std::make_move_iterator (firstKept));
-        entries.erase (entries.begin(), firstKept);
+        // One pass, each side in its old order.
+        Released releasable;
+        auto kept = entries.begin();
+        for (auto& entry : entries)
+        {
+            if (epoch.hasPassed (entry.stamp))
+            {
+                releasable.push_back (std::move (entry));
+                continue;
+            }
+            if (&*kept != &entry)
+                *kept = std::move (entry);
+            ++kept;
+        }
+        entries.erase (kept, entries.end());
         return releasable;
     }
 
