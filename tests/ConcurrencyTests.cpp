@@ -1,4 +1,5 @@
 #include "TestHelpers.h"
+#include "tools/measure/UnderSanitizer.h"
 #include "tools/measure/WaitWatch.h"
 
 #include <gtest/gtest.h>
@@ -9,21 +10,6 @@
 
 using namespace vorzel;
 using namespace vorzel::test;
-
-namespace
-{
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-constexpr bool underSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
-constexpr bool underSanitizer = true;
-#else
-constexpr bool underSanitizer = false;
-#endif
-#else
-constexpr bool underSanitizer = false;
-#endif
-} // namespace
 
 // One thread keeps replacing both wavetables while another renders blocks full of notes and a third reads
 // the slots the way the editor's displays do. Run under ThreadSanitizer by the tsan_concurrency test.
@@ -103,8 +89,10 @@ TEST (Concurrency, LoadingWhileRenderingIsSafe)
                 EXPECT_FALSE (p.getSlotFileName (slot).isEmpty());
             }
             if (const auto table = p.getSlotTable (slot))
+            {
                 EXPECT_TRUE (std::isfinite (
                     readSample (*table, static_cast<float> (juce::jmax (0, table->numFrames - 1)) * 0.5f, 0.3, false)));
+            }
         }
         p.setEvolutionPoint (reads % 32, (reads % 10) / 10.0f, (reads % 2) == 1);
         juce::MemoryBlock state;
@@ -195,8 +183,10 @@ TEST (Concurrency, TheAudioThreadNeverWaitsForLoadsSavesOrDisplays)
     loader.join();
     audio.join();
 
-    if (! underSanitizer)
+    if (! measure::underSanitizer)
+    {
         EXPECT_EQ (waited.load(), 0) << "blocks the audio thread waited in, of " << blocks.load();
+    }
     EXPECT_EQ (allocated.load(), 0) << "blocks the audio thread allocated in, of " << blocks.load();
 }
 

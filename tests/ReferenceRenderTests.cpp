@@ -509,7 +509,9 @@ TEST (ReferenceRender, OutputMatchesStoredChecksums)
     EXPECT_EQ (blocksInLanes[VoiceEngine::VoicePath::scalar], 0u);
     EXPECT_GT (blocksInLanes[VoiceEngine::VoicePath::sseLanes], 0u) << "no phrase went through the SSE2 lanes";
     if (processorHasAvx2())
+    {
         EXPECT_GT (blocksInLanes[VoiceEngine::VoicePath::lanes], 0u) << "no phrase went through the AVX2 lanes";
+    }
 
     if (record)
     {

@@ -83,8 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
         FUZZ_CHECK (p->loadWavetable (tables.a, 256, 0));
         FUZZ_CHECK (p->loadWavetable (tables.b, cycleB, 1));
     }
-    const auto parametersOf = [] (TesselAudioProcessor& p) { return p.getParameters(); };
-    const auto parameters = parametersOf (scalar), laneParameters = parametersOf (lanes);
+    const auto parameters = scalar.getParameters(), laneParameters = lanes.getParameters();
 
     juce::MidiBuffer midi;
     juce::AudioBuffer<float> block (2, 1024), laneBlock (2, 1024);

@@ -618,7 +618,7 @@ const std::vector<PresetSpec>& presets()
     return specs;
 }
 
-bool writePreset (TesselAudioProcessor& processor, const PresetSpec& spec, const juce::File& tableFolder,
+bool writePreset (TesselAudioProcessor& processor, const PresetSpec& preset, const juce::File& tableFolder,
                   const juce::File& presetFile)
 {
     for (auto* parameter : processor.getParameters())
@@ -633,20 +633,20 @@ bool writePreset (TesselAudioProcessor& processor, const PresetSpec& spec, const
         return true;
     };
 
-    for (const auto& setting : spec.settings)
+    for (const auto& setting : preset.settings)
         if (! set (setting.parameterId, setting.value))
             return false;
     for (int k = 0; k < numCurvePoints; ++k)
     {
         const float x = static_cast<float> (k) / static_cast<float> (numCurvePoints - 1);
-        set (curvePointId (k, false), juce::jlimit (0.0f, 1.0f, spec.curveA (x)));
-        set (curvePointId (k, true), juce::jlimit (0.0f, 1.0f, spec.curveB (x)));
+        set (curvePointId (k, false), juce::jlimit (0.0f, 1.0f, preset.curveA (x)));
+        set (curvePointId (k, true), juce::jlimit (0.0f, 1.0f, preset.curveB (x)));
     }
 
     const auto tablePath = [&tableFolder] (const char* name)
     { return tableFolder.getChildFile (juce::String (name) + ".wav").getFullPathName(); };
-    const auto xml =
-        StateCodec::createStateXml (processor.apvts, 0, tablePath (spec.tableA), frameSize, tablePath (spec.tableB), frameSize);
+    const auto xml = StateCodec::createStateXml (processor.apvts, 0, tablePath (preset.tableA), frameSize,
+                                                 tablePath (preset.tableB), frameSize);
     return presetFile.getParentDirectory().createDirectory() && presetFile.replaceWithText (xml->toString());
 }
 

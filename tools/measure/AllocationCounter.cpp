@@ -2,18 +2,12 @@
 // benchmark can see every allocation a thread makes, the framework's included. Linked only into those programs,
 // never into the app or the plug-ins.
 #include "tools/measure/AllocationCounter.h"
+#include "tools/measure/UnderSanitizer.h"
 
 #include <cstddef>
 #include <cstdlib>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define VORZEL_UNDER_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define VORZEL_UNDER_SANITIZER 1
-#endif
-#endif
 #if defined(VORZEL_UNDER_SANITIZER) || defined(__GLIBC__)
 #define VORZEL_COUNTS_ALLOCATIONS 1
 #endif
