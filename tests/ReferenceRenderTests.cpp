@@ -5,7 +5,7 @@
 // To record new checksums (only when the sound is meant to change):
 //     VORZEL_RECORD_REFERENCE=1 build/tests/vorzel_tests --gtest_filter='ReferenceRender*'
 #include "TestHelpers.h"
-#include "engine/voice/lanes/LaneDispatch.h"
+#include "engine/voice/RenderVoices.h"
 
 #include <gtest/gtest.h>
 

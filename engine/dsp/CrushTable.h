@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dsp/AlwaysInline.h"
+#include "engine/dsp/ValueTypes.h"
 #include "engine/dsp/VoiceMath.h"
 
 #include <array>
@@ -27,21 +29,30 @@ public:
                 levels[k] = static_cast<float> (k) / steps;
     }
 
-    float crush (float x) const noexcept
+    /** crush where `live` is set: for lanes, each level k / steps is that single-precision quotient (four
+        divisions cost less than a gather from the table). */
+    template <typename F, typename M> VORZEL_ALWAYS_INLINE F crush (F x, M live) const noexcept
     {
         if (steps == 0.0f)
             return x; // 16 bits, the default, is off
 
-        const float y = x * steps;
-        const float magnitude = std::abs (y);
-        if (magnitude < static_cast<float> (numLevels - 1)) // false for NaN
-        {
-            const int whole = static_cast<int> (magnitude);
-            const int k = whole + (magnitude - static_cast<float> (whole) >= 0.5f ? 1 : 0);
-            return std::copysign (levels[static_cast<size_t> (k)], y);
-        }
-        return roundHalfAway (y) / steps;
+        using I = IntsOf<F>;
+        const F y = x * steps;
+        const F magnitude = absolute (y);
+        const auto inTable = magnitude < static_cast<float> (numLevels - 1); // false for NaN
+        const I whole = convert<I> (inTable ? magnitude : F {});
+        const I k = whole + ((magnitude - convert<F> (whole) >= 0.5f) ? splat<I> (1) : I {});
+        F level;
+        if constexpr (isScalar<F>)
+            level = levels[static_cast<size_t> (k)];
+        else
+            level = convert<F> (k) / steps;
+        const float stepsHere = steps;
+        return scalarWhere (live && ! inTable, copySign (level, y), x,
+                            [stepsHere] (float value) { return crushWithSteps (value, stepsHere); });
     }
+
+    VORZEL_ALWAYS_INLINE float crush (float x) const noexcept { return crush (x, true); }
 
     /** The step count the table is made for (0: off). */
     float stepCount() const noexcept { return steps; }

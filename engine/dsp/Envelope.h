@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/dsp/AlwaysInline.h"
 #include "engine/dsp/Memo.h"
+#include "engine/dsp/ValueTypes.h"
 
 #include <cstdint>
 
@@ -41,66 +43,61 @@ private:
     Memo<float, float, float> decayFactor, releaseFactor; // time, sample period
 };
 
-/** Advances one ADSR envelope by one sample and returns its new level. */
-inline float tickEnvelope (EnvelopeState& env, const EnvelopeSettings& s) noexcept
+/** Advances one ADSR envelope (its stage, an EnvelopeStage value, and its level) by one sample where `live` is
+    set. */
+template <typename I, typename F, typename M>
+VORZEL_ALWAYS_INLINE void tickEnvelope (I& stage, F& level, const EnvelopeSettings& e, M live) noexcept
 {
-    const float decay = s.decay, sustain = s.sustain, release = s.release;
-    // A held note spends nearly all its samples in sustain: that stage is tested first, without the jump table.
-    if (env.stage == EnvelopeStage::Sustain)
+    // A held note spends nearly all its samples in sustain, where the level follows the control at once.
+    const auto isSustain = stage == static_cast<std::int32_t> (EnvelopeStage::Sustain);
+    if (! any (live && ! isSustain))
     {
-        env.level = sustain; // follows the control at once
-        return env.level;
+        level = live ? splat<F> (e.sustain) : level;
+        return;
     }
 
-    switch (env.stage)
+    const auto isIdle = stage == static_cast<std::int32_t> (EnvelopeStage::Idle);
+    const auto isAttack = stage == static_cast<std::int32_t> (EnvelopeStage::Attack);
+    const auto isDecay = stage == static_cast<std::int32_t> (EnvelopeStage::Decay);
+    const auto isRelease = stage == static_cast<std::int32_t> (EnvelopeStage::Release);
+    const F sustain = splat<F> (e.sustain);
+    F next = isSustain ? sustain : level;
+    next = isIdle ? F {} : next;
+    I nextStage = stage;
+
+    const F attacked = level + e.attackStep;
+    const auto attackDone = attacked >= 1.0f;
+    next = isAttack ? (attackDone ? splat<F> (1.0f) : attacked) : next;
+    nextStage = (isAttack && attackDone) ? splat<I> (static_cast<std::int32_t> (EnvelopeStage::Decay)) : nextStage;
+
+    const F decayed = e.decay > 0.001f ? sustain + (level - e.sustain) * e.decayFactor : sustain;
+    const auto decayDone = decayed <= e.sustain + 0.0001f;
+    next = isDecay ? (decayDone ? sustain : decayed) : next;
+    nextStage = (isDecay && decayDone) ? splat<I> (static_cast<std::int32_t> (EnvelopeStage::Sustain)) : nextStage;
+
+    if (e.release > 0.001f)
     {
-        case EnvelopeStage::Idle:
-            env.level = 0.0f;
-            break;
-
-        case EnvelopeStage::Attack:
-            env.level = env.level + s.attackStep;
-            if (env.level >= 1.0f)
-            {
-                env.level = 1.0f;
-                env.stage = EnvelopeStage::Decay;
-            }
-            break;
-
-        case EnvelopeStage::Decay:
-            if (decay > 0.001f)
-                env.level = sustain + (env.level - sustain) * s.decayFactor;
-            else
-                env.level = sustain;
-
-            if (env.level <= sustain + 0.0001f)
-            {
-                env.level = sustain;
-                env.stage = EnvelopeStage::Sustain;
-            }
-            break;
-
-        case EnvelopeStage::Sustain:
-            break; // handled above
-
-        case EnvelopeStage::Release:
-            if (release > 0.001f)
-            {
-                env.level = env.level * s.releaseFactor;
-                if (env.level <= 0.0001f)
-                {
-                    env.level = 0.0f;
-                    env.stage = EnvelopeStage::Idle;
-                }
-            }
-            else
-            {
-                env.level = 0.0f;
-                env.stage = EnvelopeStage::Idle;
-            }
-            break;
+        const F released = level * e.releaseFactor;
+        const auto releaseDone = released <= 0.0001f;
+        next = isRelease ? (releaseDone ? F {} : released) : next;
+        nextStage = (isRelease && releaseDone) ? I {} : nextStage;
+    }
+    else
+    {
+        next = isRelease ? F {} : next;
+        nextStage = isRelease ? I {} : nextStage;
     }
 
+    level = live ? next : level;
+    stage = live ? nextStage : stage;
+}
+
+/** Advances one voice's ADSR envelope by one sample and returns its new level. */
+VORZEL_ALWAYS_INLINE float tickEnvelope (EnvelopeState& env, const EnvelopeSettings& s) noexcept
+{
+    auto stage = static_cast<std::int32_t> (env.stage);
+    tickEnvelope (stage, env.level, s, true);
+    env.stage = static_cast<EnvelopeStage> (stage);
     return env.level;
 }
 

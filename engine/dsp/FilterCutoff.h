@@ -4,7 +4,7 @@ namespace vorzel
 {
 
 /** Octaves the cutoff moves: up to +-3 from the LFO, up to +-6 from the filter envelope. */
-inline float cutoffOctaves (float lfoDepth, float lfoValue, float envAmount, float envLevel) noexcept
+template <typename F> inline F cutoffOctaves (float lfoDepth, float lfoValue, float envAmount, F envLevel) noexcept
 {
     return lfoDepth * lfoValue * 3.0f + envAmount * envLevel * 6.0f;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dsp/AlwaysInline.h"
 #include "engine/dsp/FloatSine.h"
 #include "engine/dsp/MathConstants.h"
 
@@ -8,12 +9,18 @@
 namespace vorzel
 {
 
-/** Only the phase step of advanceVoiceLfo, for an LFO whose value is multiplied by a depth of 0. */
+/** Only the phase step of advanceVoiceLfo (where `live` is set), for an LFO whose value is multiplied by a depth
+    of 0. */
+template <typename D, typename M> VORZEL_ALWAYS_INLINE void advanceVoiceLfoPhase (D& phase, double increment, M live) noexcept
+{
+    D next = phase + increment;
+    next = next > 1.0 ? next - 1.0 : next;
+    phase = live ? next : phase;
+}
+
 inline void advanceVoiceLfoPhase (double& phase, double increment) noexcept
 {
-    phase = phase + increment;
-    if (phase > 1.0)
-        phase = phase - 1.0;
+    advanceVoiceLfoPhase (phase, increment, true);
 }
 
 /** A per-voice sine LFO: advances the phase by one sample's increment (rate / sample rate), wrapping once

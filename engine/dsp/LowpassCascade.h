@@ -1,10 +1,9 @@
 #pragma once
 
+#include "engine/dsp/AlwaysInline.h"
 #include "engine/dsp/VoiceMath.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <cstring>
 
 namespace vorzel
 {
@@ -26,17 +25,29 @@ struct LowpassCascade
     BiquadSection section2;
 };
 
+/** One sample through a second-order section (direct form I) with coefficients b0, b1, b2, a1, a2 (one set, or
+    one per lane) and its state (the last two inputs and outputs), which moves on where `live` is set. */
+template <typename F, typename C, typename M>
+VORZEL_ALWAYS_INLINE F biquadTick (C b0, C b1, C b2, C a1, C a2, F x, F& x1, F& x2, F& y1, F& y2, M live) noexcept
+{
+    F y = b0 * x;
+    y = y + b1 * x1;
+    y = y + b2 * x2;
+    y = y - a1 * y1;
+    y = y - a2 * y2;
+    x2 = live ? x1 : x2;
+    x1 = live ? x : x1;
+    y2 = live ? y1 : y2;
+    y1 = live ? y : y1;
+    return y;
+}
+
 namespace detail
 {
-/** One sample through one section's state (direct form I). */
-inline float tick (const BiquadSection& s, float x, float& x1, float& x2, float& y1, float& y2) noexcept
+/** One sample through one section's state. */
+template <typename F> VORZEL_ALWAYS_INLINE F tick (const BiquadSection& s, F x, F& x1, F& x2, F& y1, F& y2) noexcept
 {
-    const float y = s.b0 * x + s.b1 * x1 + s.b2 * x2 - s.a1 * y1 - s.a2 * y2;
-    x2 = x1;
-    x1 = x;
-    y2 = y1;
-    y1 = y;
-    return y;
+    return biquadTick (s.b0, s.b1, s.b2, s.a1, s.a2, x, x1, x2, y1, y2, true);
 }
 } // namespace detail
 
@@ -64,49 +75,34 @@ inline float processRight (LowpassCascade& c, float x) noexcept
     return processChannel (c, 1, x);
 }
 
-#if defined(__SSE2__)
 namespace detail
 {
-inline __m128 loadPair (const float* p) noexcept
-{
-    return _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (p));
-}
+typedef float ChannelPair __attribute__ ((vector_size (2 * sizeof (float)))); // left, right
 
-inline void storePair (float* p, __m128 v) noexcept
+/** tick for both channels at once, side by side in the two lanes of a pair. */
+VORZEL_ALWAYS_INLINE ChannelPair tickPair (BiquadSection& s, ChannelPair x) noexcept
 {
-    _mm_storel_pi (reinterpret_cast<__m64*> (p), v);
-}
-
-/** tick for both channels at once, lane 0 left and lane 1 right: each lane does the scalar tick's operations in
-    the same order, so the results are the same to the bit. */
-inline __m128 tickPair (BiquadSection& s, __m128 x) noexcept
-{
-    const __m128 x1 = loadPair (s.x1), x2 = loadPair (s.x2), y1 = loadPair (s.y1), y2 = loadPair (s.y2);
-    __m128 y = _mm_mul_ps (_mm_set1_ps (s.b0), x);
-    y = _mm_add_ps (y, _mm_mul_ps (_mm_set1_ps (s.b1), x1));
-    y = _mm_add_ps (y, _mm_mul_ps (_mm_set1_ps (s.b2), x2));
-    y = _mm_sub_ps (y, _mm_mul_ps (_mm_set1_ps (s.a1), y1));
-    y = _mm_sub_ps (y, _mm_mul_ps (_mm_set1_ps (s.a2), y2));
-    storePair (s.x2, x1);
-    storePair (s.x1, x);
-    storePair (s.y2, y1);
-    storePair (s.y1, y);
+    ChannelPair x1, x2, y1, y2;
+    std::memcpy (&x1, s.x1, sizeof x1);
+    std::memcpy (&x2, s.x2, sizeof x2);
+    std::memcpy (&y1, s.y1, sizeof y1);
+    std::memcpy (&y2, s.y2, sizeof y2);
+    const ChannelPair y = tick (s, x, x1, x2, y1, y2);
+    std::memcpy (s.x1, &x1, sizeof x1);
+    std::memcpy (s.x2, &x2, sizeof x2);
+    std::memcpy (s.y1, &y1, sizeof y1);
+    std::memcpy (s.y2, &y2, sizeof y2);
     return y;
 }
 } // namespace detail
-#endif
 
 /** One stereo sample through both sections: processLeft and processRight in one go. */
-inline StereoSample processStereo (LowpassCascade& c, StereoSample in) noexcept
+VORZEL_ALWAYS_INLINE StereoSample processStereo (LowpassCascade& c, StereoSample in) noexcept
 {
-#if defined(__SSE2__)
-    __m128 x = _mm_setr_ps (in.left, in.right, 0.0f, 0.0f);
+    detail::ChannelPair x { in.left, in.right };
     x = detail::tickPair (c.section1, x);
     x = detail::tickPair (c.section2, x);
-    return { _mm_cvtss_f32 (x), _mm_cvtss_f32 (_mm_shuffle_ps (x, x, _MM_SHUFFLE (1, 1, 1, 1))) };
-#else
-    return { processLeft (c, in.left), processRight (c, in.right) };
-#endif
+    return { x[0], x[1] };
 }
 
 /** Zeroes the eight state fields of both sections; the coefficients stay. */

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/dsp/AlwaysInline.h"
 #include "engine/dsp/MathConstants.h"
+#include "engine/dsp/ValueTypes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,28 +11,25 @@
 namespace vorzel
 {
 
-struct StereoSample
-{
-    float left = 0.0f;
-    float right = 0.0f;
-};
+using StereoSample = Stereo<float>;
 
 /** Mid/side pair of two reads of one oscillator; width 0 gives their mean on both sides. */
-inline StereoSample stereoPair (float first, float second, float width) noexcept
+template <typename F> VORZEL_ALWAYS_INLINE Stereo<F> stereoPair (F first, F second, float width) noexcept
 {
-    const float mid = (first + second) * 0.5f;
-    const float side = (first - second) * 0.5f * width;
+    const F mid = (first + second) * 0.5f;
+    const F side = (first - second) * 0.5f * width;
     return { mid + side, mid - side };
 }
 
 /** One oscillator's contribution to the ring modulator and the mix. */
-struct OscillatorOutput
+template <typename F> struct OscillatorOutputOf
 {
-    StereoSample sample;    // the stereo pair (silence when the slot is empty)
-    bool loaded = false;    // whether the slot holds a table
-    float sinePhase = 0.0f; // phase of the sine that stands in for an empty slot in the ring modulator
-    float gain = 0.0f;      // velocity times the oscillator's amplitude envelope
+    Stereo<F> sample;    // the stereo pair (silence when the slot is empty)
+    bool loaded = false; // whether the slot holds a table
+    F sinePhase {};      // phase of the sine that stands in for an empty slot in the ring modulator
+    F gain {};           // velocity times the oscillator's amplitude envelope
 };
+using OscillatorOutput = OscillatorOutputOf<float>;
 
 /** The ring modulator's and the mix's controls with what follows from them alone, worked out once per block. */
 struct RingMix
@@ -47,38 +46,41 @@ inline RingMix makeRingMix (float ring, float mix) noexcept
     return { ring, mix, 1.0f - mix, 1.0f - ring, 1.0f + 0.41419995f * ring, ring == 0.0f && ! std::signbit (ring), ring > 0.0f };
 }
 
-/** Ring modulation and A/B mix of one voice (ring 0..1, mix 0 = all A, 1 = all B). */
-inline StereoSample ringModAndMix (const OscillatorOutput& a, const OscillatorOutput& b, const RingMix& m) noexcept
+/** Ring modulation and A/B mix of one voice (ring 0..1, mix 0 = all A, 1 = all B), where `live` is set. */
+template <typename F, typename M>
+VORZEL_ALWAYS_INLINE Stereo<F> ringModAndMix (const OscillatorOutputOf<F>& a, const OscillatorOutputOf<F>& b, const RingMix& m,
+                                              M live) noexcept
 {
     const float mix = m.mix, ring = m.ring;
-    const float dryL = mix * b.gain * b.sample.left + m.oneMinusMix * a.gain * a.sample.left;
-    const float dryR = mix * b.gain * b.sample.right + m.oneMinusMix * a.gain * a.sample.right;
+    const F dryL = mix * b.gain * b.sample.left + m.oneMinusMix * a.gain * a.sample.left;
+    const F dryR = mix * b.gain * b.sample.right + m.oneMinusMix * a.gain * a.sample.right;
 
     // Without ring modulation the formula below reduces to dry * 1 + 0 * gain * 0, times 1: the dry mix plus
     // a zero (which only turns a -0 into +0), as long as the gains are finite, which they always are.
     if (m.dryOnly)
         return { dryL + 0.0f, dryR + 0.0f };
 
-    float ringL = 0.0f;
-    float ringR = 0.0f;
+    F ringL {};
+    F ringR {};
     if (m.ringing)
     {
         // An empty slot is replaced by a plain sine as the ring operand.
-        const float sineA = a.loaded ? 0.0f : std::sin (twoPiF * a.sinePhase);
-        const float sineB = b.loaded ? 0.0f : std::sin (twoPiF * b.sinePhase);
+        const auto sine = [] (float phase) { return std::sin (twoPiF * phase); };
+        const F sineA = a.loaded ? F {} : eachLive (live, a.sinePhase, sine);
+        const F sineB = b.loaded ? F {} : eachLive (live, b.sinePhase, sine);
         ringL = (a.loaded ? a.sample.left : sineA) * (b.loaded ? b.sample.left : sineB);
         ringR = (a.loaded ? a.sample.right : sineA) * (b.loaded ? b.sample.right : sineB);
     }
 
-    const float ringGain = mix * b.gain + m.oneMinusMix * a.gain;
+    const F ringGain = mix * b.gain + m.oneMinusMix * a.gain;
     return { (dryL * m.oneMinusRing + ringL * ringGain * ring) * m.boost,
              (dryR * m.oneMinusRing + ringR * ringGain * ring) * m.boost };
 }
 
-/** The same from the two controls. */
+/** The same for one voice from the two controls. */
 inline StereoSample ringModAndMix (const OscillatorOutput& a, const OscillatorOutput& b, float ring, float mix) noexcept
 {
-    return ringModAndMix (a, b, makeRingMix (ring, mix));
+    return ringModAndMix (a, b, makeRingMix (ring, mix), true);
 }
 
 /** The voice bus's soft clip. */
@@ -90,14 +92,20 @@ inline float softClip (float x) noexcept
 /** Grit's number of phase steps per cycle: max(6, max(6, cycleSize) * g truncated), g = (1 - grit)^3. */
 int gritSteps (int cycleSize, float g) noexcept;
 
-/** A read phase quantised to `steps` steps per cycle: floor(steps * phase) / steps. */
+/** A read phase quantised to `steps` steps per cycle: floor(steps * phase) / steps, where `live` is set. */
+template <typename D, typename M> VORZEL_ALWAYS_INLINE D gritPhaseWithSteps (D phase, int steps, M live) noexcept
+{
+    const double stepsD = static_cast<double> (steps);
+    const D x = stepsD * phase;
+    // floor of a non-negative value below 2^31 is its truncation, which a conversion does without a call
+    const auto usual = (x >= 0.0) && (x < 2147483648.0);
+    const D whole = convert<D> (convert<IntsOf<D>> (usual ? x : D {}));
+    return scalarWhere (live && ! usual, whole / stepsD, phase, [stepsD] (double p) { return std::floor (stepsD * p) / stepsD; });
+}
+
 inline double gritPhaseWithSteps (double phase, int steps) noexcept
 {
-    const double x = steps * phase;
-    // floor of a non-negative value below 2^52 is its truncation, which the conversion does without a call
-    const double whole =
-        (x >= 0.0 && x < 4503599627370496.0) ? static_cast<double> (static_cast<std::int64_t> (x)) : std::floor (x);
-    return whole / steps;
+    return gritPhaseWithSteps (phase, steps, true);
 }
 
 /** Quantises a read phase to at most max(6, cycleSize) * g steps per cycle, never fewer than 6. */
@@ -113,36 +121,65 @@ inline double wrapPhase (double phase) noexcept
     return phase;
 }
 
-/** The remainder of x by 1 (as fmod gives it, sign of x kept), in double. */
-inline double unitRemainder (double x) noexcept
+/** The same where `live` is set; the usual phase, within [0, 1), is itself. */
+template <typename D, typename M> VORZEL_ALWAYS_INLINE D wrapPhase (D phase, M live) noexcept
 {
-    // The usual cases without a library call: [0, 1) is itself, [1, 2) loses exactly one.
-    if (x >= 0.0 && x < 1.0)
-        return x;
-    if (x >= 1.0 && x < 2.0)
-        return x - 1.0;
-    return std::fmod (x, 1.0);
+    return scalarWhere (live && ! ((phase >= 0.0) && (phase < 1.0)), phase, phase, [] (double p) { return wrapPhase (p); });
 }
 
-/** The single-precision remainder of x by 1, brought into [0, 1]. */
+/** Moves a phase on by one sample's increment where `live` is set and wraps it at 1 (by one cycle, or by all its
+    whole cycles when it moved more than one in one sample); gives where it wrapped. */
+template <typename D, typename Increment, typename M>
+VORZEL_ALWAYS_INLINE M advancePhase (D& phase, Increment increment, M live) noexcept
+{
+    phase = live ? phase + increment : phase;
+    const M wrapped = live && (phase >= 1.0);
+    if (any (wrapped))
+    {
+        phase = wrapped ? phase - 1.0 : phase;
+        phase = scalarWhere (wrapped && (phase >= 1.0), phase, phase, [] (double p) { return p - std::floor (p); });
+    }
+    return wrapped;
+}
+
+/** The remainder of x by 1 (as fmod gives it, sign of x kept), in double, where `live` is set. */
+template <typename D, typename M> VORZEL_ALWAYS_INLINE D unitRemainder (D x, M live) noexcept
+{
+    // The usual cases without a library call: [0, 1) is itself, [1, 2) loses exactly one.
+    const auto inUnit = (x >= 0.0) && (x < 1.0);
+    const auto inSecond = (x >= 1.0) && (x < 2.0);
+    const D r = inSecond ? x - 1.0 : x;
+    return scalarWhere (live && ! inUnit && ! inSecond, r, x, [] (double value) { return std::fmod (value, 1.0); });
+}
+
+inline double unitRemainder (double x) noexcept
+{
+    return unitRemainder (x, true);
+}
+
+/** The single-precision remainder of x by 1, brought into [0, 1], where `live` is set. */
+template <typename F, typename M> VORZEL_ALWAYS_INLINE F wrap01 (F x, M live) noexcept
+{
+    const auto inUnit = (x >= 0.0f) && (x < 1.0f);
+    if (! any (live && ! inUnit))
+        return x; // the usual case: every position already within [0, 1)
+    // Below 2^23 the fractional part is exact: x minus its truncation, zero keeping the sign of x as fmod does.
+    const auto small = absolute (x) < 8388608.0f;
+    F r = x - convert<F> (convert<IntsOf<F>> (small ? x : F {}));
+    r = r == 0.0f ? copySign (F {}, x) : r;
+    r = inUnit ? x : r;
+    r = r < 0.0f ? r + 1.0f : r;
+    return scalarWhere (live && ! inUnit && ! small, r, x,
+                        [] (float value)
+                        {
+                            const float remainder = std::fmod (value, 1.0f);
+                            return remainder < 0.0f ? remainder + 1.0f : remainder;
+                        });
+}
+
 inline float wrap01 (float x) noexcept
 {
-    float r;
-    if (x >= 0.0f && x < 1.0f)
-        r = x;
-    else if (std::abs (x) < 8388608.0f)
-    {
-        // Below 2^23 the fractional part is exact: x minus its truncation, zero keeping the sign of x as fmod does.
-        r = x - static_cast<float> (static_cast<std::int32_t> (x));
-        if (r == 0.0f)
-            r = std::copysign (0.0f, x);
-    }
-    else
-        r = std::fmod (x, 1.0f);
-
-    if (r < 0.0f)
-        r = r + 1.0f;
-    return r;
+    return wrap01 (x, true);
 }
 
 /** The nearest whole number, halves away from zero, exactly as std::round gives it in single precision. */

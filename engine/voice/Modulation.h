@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dsp/AlwaysInline.h"
 #include "engine/voice/Voice.h"
 
 namespace vorzel
@@ -8,18 +9,19 @@ namespace vorzel
 /** The pitch envelope's per-sample factor e^(-5 dt / max(decay, 0.001)). */
 float pitchEnvelopeFactor (float pitchEnvDecay, float dt) noexcept;
 
-/** Advances the one-shot pitch envelope by one sample (no-op once done). */
+/** Advances a one-shot pitch envelope by one sample where `live` is set (no-op once done). */
+template <typename F, typename M> VORZEL_ALWAYS_INLINE void tickPitchEnvelope (F& level, M& done, float factor, M live) noexcept
+{
+    const M running = live && ! done;
+    const F decayed = level * factor;
+    const M finished = running && (decayed < 0.0001f);
+    level = running ? (finished ? F {} : decayed) : level;
+    done = done || finished;
+}
+
 inline void tickPitchEnvelope (Voice& voice, float factor) noexcept
 {
-    if (voice.pitchEnvDone)
-        return;
-
-    voice.pitchEnvLevel = voice.pitchEnvLevel * factor;
-    if (voice.pitchEnvLevel < 0.0001f)
-    {
-        voice.pitchEnvLevel = 0.0f;
-        voice.pitchEnvDone = true;
-    }
+    tickPitchEnvelope (voice.pitchEnvLevel, voice.pitchEnvDone, factor, true);
 }
 
 /** The pitch-envelope frequency factor for the voice's current level. */

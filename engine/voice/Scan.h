@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dsp/AlwaysInline.h"
+#include "engine/dsp/ValueTypes.h"
 #include "engine/voice/Voice.h"
 
 namespace vorzel
@@ -21,57 +23,61 @@ double scanIncrement (float evoTime, double sampleRate) noexcept;
 /** The style a scanStyle value selects: clamped to 0..4 and truncated. */
 ScanStyle scanStyleOf (float scanStyle) noexcept;
 
-/** Advances the evolution scan of a voice by one sample (the caller skips held scans). */
-inline void advanceScan (Voice& v, double inc, ScanStyle style) noexcept
+/** Advances an evolution scan by one sample where `moving` is set (the caller leaves held scans out): its
+    position, its direction (+1 or -1, for back and forth) and whether it now holds at an end. */
+template <typename D, typename I, typename MF, typename MD>
+VORZEL_ALWAYS_INLINE void advanceScan (D& position, I& direction, MF& held, double inc, ScanStyle style, MD moving) noexcept
 {
-    double& pos = v.scanPosition;
-
+    D pos = position;
     switch (style)
     {
         case ScanStyle::forward:
             pos = pos + inc;
-            if (pos >= 1.0)
-                pos = pos - 1.0;
+            pos = pos >= 1.0 ? pos - 1.0 : pos;
             break;
 
         case ScanStyle::forwardStay:
+        {
             pos = pos + inc;
-            if (pos >= 1.0)
-            {
-                pos = 1.0;
-                v.scanHeld = true;
-            }
+            const MD end = moving && (pos >= 1.0);
+            pos = end ? splat<D> (1.0) : pos;
+            held = held || maskAs<MF> (end);
             break;
+        }
 
         case ScanStyle::backAndForth:
-            pos = pos + v.scanDirection * inc;
-            if (pos >= 1.0)
-            {
-                pos = 1.0;
-                v.scanDirection = -1;
-            }
-            else if (pos <= 0.0)
-            {
-                pos = 0.0;
-                v.scanDirection = 1;
-            }
+        {
+            pos = pos + convert<D> (direction) * inc;
+            const MD top = pos >= 1.0;
+            const MD bottom = ! top && (pos <= 0.0);
+            pos = top ? splat<D> (1.0) : (bottom ? D {} : pos);
+            I turned = maskAs<MF> (top) ? splat<I> (-1) : direction;
+            turned = maskAs<MF> (bottom) ? splat<I> (1) : turned;
+            direction = maskAs<MF> (moving) ? turned : direction;
             break;
+        }
 
         case ScanStyle::backwardStay:
+        {
             pos = pos - inc;
-            if (pos <= 0.0)
-            {
-                pos = 0.0;
-                v.scanHeld = true;
-            }
+            const MD end = moving && (pos <= 0.0);
+            pos = end ? D {} : pos;
+            held = held || maskAs<MF> (end);
             break;
+        }
 
         case ScanStyle::backward:
             pos = pos - inc;
-            if (pos <= 0.0)
-                pos = pos + 1.0;
+            pos = pos <= 0.0 ? pos + 1.0 : pos;
             break;
     }
+    position = moving ? pos : position;
+}
+
+/** Advances the evolution scan of a voice by one sample (the caller skips held scans). */
+inline void advanceScan (Voice& v, double inc, ScanStyle style) noexcept
+{
+    advanceScan (v.scanPosition, v.scanDirection, v.scanHeld, inc, style, true);
 }
 
 /** The same from the controls' values. */

@@ -3,6 +3,7 @@
 #include "engine/dsp/FilterCutoff.h"
 #include "engine/dsp/Lfo.h"
 #include "engine/voice/Modulation.h"
+#include "engine/voice/RenderVoices.h"
 
 #include <algorithm>
 
@@ -90,13 +91,13 @@ void VoiceEngine::renderBlock (const VoiceEngineContext& context, const EnginePa
 
     const auto viewOf = [this] (const WavetableTable* table)
     {
+        const int numFrames = table != nullptr ? table->numFrames : 0;
+        const int cycleSize = table != nullptr ? table->cycleSize : 0;
         SlotView view;
         view.table = table;
         view.loaded = table != nullptr;
-        view.numFrames = table != nullptr ? table->numFrames : 0;
-        view.lastFrame = static_cast<float> (view.numFrames > 0 ? view.numFrames - 1 : 0);
-        view.cycleSize = table != nullptr ? table->cycleSize : 0;
-        view.gritSteps = gritSteps (view.cycleSize, settings.gritFactor);
+        view.lastFrame = static_cast<float> (numFrames > 0 ? numFrames - 1 : 0);
+        view.gritSteps = gritSteps (cycleSize, settings.gritFactor);
         return view;
     };
     slotA = viewOf (context.tableA);
@@ -104,6 +105,40 @@ void VoiceEngine::renderBlock (const VoiceEngineContext& context, const EnginePa
 
     prepareVoiceBlocks();
     renderSamples (left, right, n);
+}
+
+bool VoiceEngine::lanesCanRender() const noexcept
+{
+    int sounding = 0;
+    for (size_t v = 0; v < voices.size(); ++v)
+    {
+        if (! voices[v].active)
+            continue;
+        if (! voiceBlocks[v].steadyPitch)
+            return false; // a glide or a pitch envelope moves its frequency sample by sample
+        ++sounding;
+    }
+    return sounding > 1;
+}
+
+void VoiceEngine::renderSamples (float* __restrict left, float* __restrict right, int n) noexcept
+{
+    crushTable.setSteps (settings.crushSteps);
+    RenderContext context { settings, slotA, slotB, curveA, curveB, crushTable, random, globalFilter };
+
+    // The lanes where they are faster: compiled for AVX2, on a processor that has it. Without AVX2 the voices go one
+    // by one (the SSE2 lanes give the same bits but are slower than this path there).
+    const bool avx2Lanes = voicePath == VoicePath::lanes && processorHasAvx2();
+    if ((avx2Lanes || voicePath == VoicePath::sseLanes) && lanesCanRender())
+    {
+        ++laneBlocks;
+        if (avx2Lanes)
+            lanes::renderVoicesInLanesAvx2 (voices, voiceBlocks, context, left, right, n);
+        else
+            lanes::renderVoicesInLanesSse2 (voices, voiceBlocks, context, left, right, n);
+        return;
+    }
+    renderVoicesOneByOne (voices, voiceBlocks, context, left, right, n);
 }
 
 } // namespace vorzel

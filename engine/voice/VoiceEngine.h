@@ -11,7 +11,7 @@
 #include "engine/voice/EngineParameters.h"
 #include "engine/voice/PitchBend.h"
 #include "engine/voice/Voice.h"
-#include "engine/voice/lanes/LaneContext.h"
+#include "engine/voice/RenderContext.h"
 #include "engine/wavetable/WavetableTable.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -98,52 +98,14 @@ private:
     void resetVoices();
     void releasePedalHeldVoices();
 
-    /** A slot as the voices see it during one block. */
-    struct SlotView
-    {
-        const WavetableTable* table = nullptr;
-        bool loaded = false;
-        int numFrames = 0;
-        float lastFrame = 0.0f; // numFrames - 1 (0 for an empty table): frame positions 0..1 scale to it
-        int cycleSize = 0;
-        int gritSteps = 6;
-    };
-
-    /** Per voice and block: the phase increments when the frequency cannot change within the block. */
-    struct VoiceBlockState
-    {
-        bool steadyPitch = false;
-        double incrementA = 0.0, incrementB = 0.0;
-    };
-
-    /** A block's settings, slot views and curve points, copied to where the sample loops can keep them at hand. */
-    struct RenderContext
-    {
-        BlockSettings settings;
-        SlotView slotA, slotB;
-        std::array<float, numCurvePoints> curveA, curveB;
-        const CrushTable& crush; // for this block's bit depth
-    };
-
     void renderSamples (float* __restrict left, float* __restrict right, int n) noexcept;
     /** Whether this block's voices can run in lanes: more than one sounds and none changes pitch within it. */
     bool lanesCanRender() const noexcept;
-    /** The voices in lanes, as many as doubles fill one register: two compiled for SSE2, four for AVX2 (used only
-        where the processor has it). */
-    void renderSamplesInLanesSse2 (float* __restrict left, float* __restrict right, int n) noexcept;
-    void renderSamplesInLanesAvx2 (float* __restrict left, float* __restrict right, int n) noexcept;
-    /** What the lanes read for this block (and the crush table made for its bit depth). */
-    lanes::LaneContext prepareLaneContext() noexcept;
-    StereoSample renderVoice (Voice& voice, const VoiceBlockState& block, const RenderContext& context) noexcept;
-    /** One sample of the voice bus: the voices' sum plus noise, soft-clipped, then the global filter when on. */
-    StereoSample busSample (StereoSample voiceSum) noexcept;
-    static StereoSample readOscillator (const SlotView& view, const RenderContext& context, float framePos, double firstPhase,
-                                        double secondPhase) noexcept;
     void updateGlobalCutoff() noexcept;
     void prepareVoiceBlocks() noexcept;
 
-    std::array<Voice, numVoices> voices;
-    std::array<VoiceBlockState, numVoices> voiceBlocks {};
+    Voices voices;
+    VoiceBlocks voiceBlocks {};
     double sampleRate = 44100.0;
     double lastNoteFrequency = 0.0;
     double pitchLfoPhase = 0.0;

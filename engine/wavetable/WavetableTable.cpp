@@ -38,7 +38,7 @@ float readSample (const WavetableTable& table, float fi, double p, bool interpol
 {
     if (table.numFrames < 1)
         return 0.0f;
-    return readFramePair (table, framePairAt (table, fi), p, interpolate);
+    return readFramePair<ScalarValues> (table, framePairAt (table, fi, true), p, interpolate, true);
 }
 
 } // namespace vorzel

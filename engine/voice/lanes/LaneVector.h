@@ -6,6 +6,8 @@
 #error "define VORZEL_LANE_ISA (the instruction set's namespace) before including the lanes"
 #endif
 
+#include "engine/dsp/ValueTypes.h"
+
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -18,28 +20,6 @@
 
 namespace vorzel::lanes::VORZEL_LANE_ISA
 {
-
-/** W voices side by side: float, double and integer vectors of W lanes in the compiler's vector extension, so each
-    operation on them is the scalar operation once per lane (IEEE single and double precision, no contraction) and
-    gives, lane by lane, the scalar bits. The compiler lowers a vector wider than the machine's registers to several
-    registers. Comparisons give masks: all bits set where true. */
-template <int W> struct Lanes
-{
-    static constexpr int width = W;
-    typedef float F __attribute__ ((vector_size (4 * W)));        // single precision
-    typedef double D __attribute__ ((vector_size (8 * W)));       // double precision
-    typedef std::int32_t I __attribute__ ((vector_size (4 * W))); // 32-bit integers and masks of F
-    typedef std::int64_t L __attribute__ ((vector_size (8 * W))); // 64-bit masks of D
-};
-
-/** The type of one lane of a vector. */
-template <typename V> using LaneOf = std::remove_cv_t<std::remove_reference_t<decltype (std::declval<V>()[0])>>;
-
-/** x in every lane. */
-template <typename V> inline V splat (LaneOf<V> x) noexcept
-{
-    return V {} + x;
-}
 
 namespace detail
 {
@@ -87,52 +67,31 @@ template <typename F, typename I> inline void gatherNeighbours (const float* bas
     second = gather<F> (base, index + 1);
 }
 
-/** Whether any lane of a mask is set: its halves or-ed together down to one SSE register, whose byte signs are
-    read at once. */
-template <typename M> inline bool any (M m) noexcept
+/** W voices side by side: float, double and integer vectors of W lanes in the compiler's vector extension, so each
+    operation on them is the scalar operation once per lane (IEEE single and double precision, no contraction) and
+    gives, lane by lane, the scalar bits. The compiler lowers a vector wider than the machine's registers to several
+    registers. Comparisons give masks: all bits set where true. The value types of the voice's steps (see
+    ValueTypes.h), with the gathers this instruction set has. */
+template <int W> struct Lanes
 {
-    constexpr std::size_t bytes = sizeof (M);
-#if defined(VORZEL_LANES_X86)
-    __m128i all = _mm_setzero_si128();
-    std::memcpy (&all, &m, bytes < 16 ? bytes : 16);
-    for (std::size_t offset = 16; offset < bytes; offset += 16)
+    static constexpr int width = W;
+    typedef float F __attribute__ ((vector_size (4 * W)));        // single precision
+    typedef double D __attribute__ ((vector_size (8 * W)));       // double precision
+    typedef std::int32_t I __attribute__ ((vector_size (4 * W))); // 32-bit integers and masks of F
+    typedef std::int64_t L __attribute__ ((vector_size (8 * W))); // 64-bit masks of D
+    using MF = I;
+    using MD = L;
+
+    template <typename Index> static inline auto gather (const float* base, Index index) noexcept
     {
-        __m128i part;
-        std::memcpy (&part, reinterpret_cast<const char*> (&m) + offset, 16);
-        all = _mm_or_si128 (all, part);
+        return VORZEL_LANE_ISA::gather<FloatsOf<Index>> (base, index);
     }
-    return _mm_movemask_epi8 (all) != 0;
-#else
-    for (std::size_t l = 0; l < bytes / sizeof (m[0]); ++l)
-        if (m[l] != 0)
-            return true;
-    return false;
-#endif
-}
 
-/** The mask of a double comparison as a mask of float lanes. */
-template <typename I, typename L> inline I narrowMask (L m) noexcept
-{
-    return __builtin_convertvector(m, I);
-}
-
-/** The mask of a float comparison as a mask of double lanes. */
-template <typename L, typename I> inline L widenMask (I m) noexcept
-{
-    return __builtin_convertvector(m, L);
-}
-
-/** x with the sign bit of s (x non-negative or any: the sign of s replaces the sign of x). */
-template <typename F, typename I> inline F copySign (F x, F s) noexcept
-{
-    const I signBit = I {} + static_cast<std::int32_t> (0x80000000u);
-    return reinterpret_cast<F> ((reinterpret_cast<I> (x) & ~signBit) | (reinterpret_cast<I> (s) & signBit));
-}
-
-template <typename F, typename I> inline F absolute (F x) noexcept
-{
-    const I signBit = I {} + static_cast<std::int32_t> (0x80000000u);
-    return reinterpret_cast<F> (reinterpret_cast<I> (x) & ~signBit);
-}
+    template <typename Index, typename Floats>
+    static inline void gatherNeighbours (const float* base, Index index, Floats& first, Floats& second) noexcept
+    {
+        VORZEL_LANE_ISA::gatherNeighbours (base, index, first, second);
+    }
+};
 
 } // namespace vorzel::lanes::VORZEL_LANE_ISA

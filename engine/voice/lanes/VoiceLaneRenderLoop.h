@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/dsp/AlwaysInline.h"
+#include "engine/voice/RenderContext.h"
 #include "engine/voice/Voice.h"
-#include "engine/voice/lanes/LaneContext.h"
 #include "engine/voice/lanes/VoiceLaneStep.h"
 
 #include <array>
@@ -40,11 +40,11 @@ template <typename F, typename I> VORZEL_ALWAYS_INLINE void addInVoiceOrder (Ste
 }
 
 /** Renders n samples of the sounding voices in groups of W lanes: each sample's voice sum (from +0, the voices in
-    index order) goes through `bus` (noise, soft clip, the global filter) into left and right. `blocks[v]` holds
+    index order) goes through the bus (noise, soft clip, the global filter) into left and right. `blocks[v]` holds
     voice v's phase increments for the block. */
-template <int W, typename Blocks, typename Bus>
-void renderVoices (std::array<Voice, numVoices>& voices, const Blocks& blocks, const LaneContext& context, Bus&& bus,
-                   float* __restrict left, float* __restrict right, int n) noexcept
+template <int W>
+void renderVoices (Voices& voices, const VoiceBlocks& blocks, RenderContext& context, float* __restrict left,
+                   float* __restrict right, int n) noexcept
 {
     using Group = VoiceLaneGroup<W>;
     using Step = VoiceLaneStep<W>;
@@ -74,7 +74,7 @@ void renderVoices (std::array<Voice, numVoices>& voices, const Blocks& blocks, c
             const auto out = Step::step (group, context);
             addInVoiceOrder (sum, out.left, out.right, out.adds);
         }
-        const StereoSample sample = bus (sum);
+        const StereoSample sample = busSample (sum, context);
         left[i] = sample.left;
         right[i] = sample.right;
     }

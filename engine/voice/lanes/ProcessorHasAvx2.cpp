@@ -1,4 +1,4 @@
-#include "engine/voice/lanes/LaneDispatch.h"
+#include "engine/voice/RenderVoices.h"
 
 namespace vorzel
 {

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/dsp/AlwaysInline.h"
+#include "engine/dsp/ValueTypes.h"
+#include "engine/dsp/VoiceMath.h"
+#include "engine/voice/RenderContext.h"
+#include "engine/wavetable/WavetableTable.h"
+
+namespace vorzel
+{
+
+/** The read phases of both oscillators after the stereo phase offset: A's second read and B's first are moved by
+    the offset (remainder by 1, B's brought up into [0, 1)). Without an offset (0, the default) they are the phases
+    themselves: adding 0 and taking the remainder by 1 changes no phase here, as the phases are never -0 and are
+    within [0, 1) (or NaN). */
+template <typename D, typename M>
+VORZEL_ALWAYS_INLINE void offsetPhases (const BlockSettings& s, D pA, D pB, M live, D& pAo, D& pBo) noexcept
+{
+    pAo = pA;
+    pBo = pB;
+    if (s.noStereoPhase)
+        return;
+    const double offset = static_cast<double> (s.stereoPhase);
+    pAo = unitRemainder (offset + pA, live);
+    pBo = unitRemainder (offset + pB, live);
+    pBo = pBo < 0.0 ? pBo + 1.0 : pBo;
+}
+
+/** One oscillator's stereo pair where `live` is set: its slot's frame pair at frame position framePos read at the
+    two phases, each bit-depth reduced, as a mid/side pair. Silence for an empty slot. */
+template <typename V>
+VORZEL_ALWAYS_INLINE Stereo<typename V::F> readOscillator (const SlotView& slot, const RenderContext& context,
+                                                           typename V::F framePos, typename V::D first, typename V::D second,
+                                                           typename V::MF live) noexcept
+{
+    using F = typename V::F;
+    if (! slot.loaded)
+        return {};
+    const auto& table = *slot.table;
+    const auto& s = context.settings;
+
+    const auto frames = framePairAt (table, slot.lastFrame * framePos, live);
+    const F firstRead = context.crush.crush (readFramePair<V> (table, frames, first, s.interpolate, live), live);
+    // Without a stereo phase offset both reads are the same read x, and the pair is worked out without arithmetic
+    // on x: its mid (x + x) / 2 is x (a table sample is within [-1, 1], so nothing overflows) and its side
+    // (x - x) / 2 * width is +0 * width, worked out once per block.
+    const auto same = second == first;
+    if (! any (maskAs<typename V::MD> (live) && ! same))
+        return { firstRead + s.sameReadSide, firstRead - s.sameReadSide };
+    const F secondRead = context.crush.crush (readFramePair<V> (table, frames, second, s.interpolate, live), live);
+    const auto pair = stereoPair (firstRead, secondRead, s.stereoWidth);
+    const auto sameF = maskAs<typename V::MF> (same);
+    return { sameF ? firstRead + s.sameReadSide : pair.left, sameF ? firstRead - s.sameReadSide : pair.right };
+}
+
+} // namespace vorzel
