@@ -7,7 +7,7 @@ namespace vorzel
 
 CurvePoints readCurve (const TesselAudioProcessor& processor, bool curveB)
 {
-    const auto& source = curveB ? processor.evoPointsB : processor.evoPointsA;
+    const auto& source = curveB ? processor.curvePoints (true) : processor.curvePoints (false);
     CurvePoints points {};
     for (size_t i = 0; i < points.size(); ++i)
         points[i] = source[i].load();

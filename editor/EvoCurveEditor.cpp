@@ -95,7 +95,7 @@ bool EvoCurveEditor::refresh()
 
 EvoCurveEditor::Playhead EvoCurveEditor::currentPlayhead() const
 {
-    const float scan = processor.publishedScanPosition.load();
+    const float scan = processor.displayFeed().scanPosition.load();
     return { scan, processor.curveValue (scan, curveIndex == 1) };
 }
 
@@ -305,7 +305,7 @@ juce::String EvoCurveEditor::steppedParameterId() const
 void EvoCurveEditor::toggleStepped()
 {
     // One gesture, so the editor's undo sees it as one step.
-    if (auto* parameter = processor.apvts.getParameter (steppedParameterId()))
+    if (auto* parameter = processor.parameterState().getParameter (steppedParameterId()))
     {
         parameter->beginChangeGesture();
         parameter->setValueNotifyingHost (parameter->getValue() > 0.5f ? 0.0f : 1.0f);
@@ -315,13 +315,13 @@ void EvoCurveEditor::toggleStepped()
 
 bool EvoCurveEditor::isStepped() const
 {
-    const auto* raw = processor.apvts.getRawParameterValue (steppedParameterId());
+    const auto* raw = processor.parameterState().getRawParameterValue (steppedParameterId());
     return raw != nullptr && raw->load() > 0.5f;
 }
 
 float EvoCurveEditor::pointValue (int index) const
 {
-    const auto& points = curveIndex == 1 ? processor.evoPointsB : processor.evoPointsA;
+    const auto& points = curveIndex == 1 ? processor.curvePoints (true) : processor.curvePoints (false);
     return points[static_cast<size_t> (index)].load();
 }
 

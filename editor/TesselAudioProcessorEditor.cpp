@@ -41,7 +41,7 @@ TesselAudioProcessorEditor::TesselAudioProcessorEditor (TesselAudioProcessor& pr
                                                         PresetLibraryMenu presetLibraryToList) :
     juce::AudioProcessorEditor (processorToUse),
     audioProcessor (processorToUse),
-    knobs (makeKnobs (processorToUse.apvts, editorLookAndFeel, std::make_index_sequence<numKnobs>())),
+    knobs (makeKnobs (processorToUse.parameterState(), editorLookAndFeel, std::make_index_sequence<numKnobs>())),
     curveEditors { { EvoCurveEditor (processorToUse, 0, "OSC A EVOLUTION CURVE", undoManager),
                      EvoCurveEditor (processorToUse, 1, "OSC B EVOLUTION CURVE", undoManager) } },
     strips { { OscillatorStrip (processorToUse, 0, editorLookAndFeel), OscillatorStrip (processorToUse, 1, editorLookAndFeel) } },
@@ -143,7 +143,7 @@ void TesselAudioProcessorEditor::setUpToggles()
         button.setToggleState (false, juce::dontSendNotification);
 
         auto& attachment = toggleAttachments[i];
-        if (auto* parameter = audioProcessor.apvts.getParameter (spec.parameterId))
+        if (auto* parameter = audioProcessor.parameterState().getParameter (spec.parameterId))
         {
             button.setTitle (parameter->getName (64)); // "Frame Interpolation" says more than "INTERP"
             button.setDescription (spec.text);

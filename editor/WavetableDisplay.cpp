@@ -37,13 +37,13 @@ bool WavetableDisplay::refresh()
 
 float WavetableDisplay::framePosition (const WavetableTable& table) const
 {
-    const float curvePosition = processor.curveValue (processor.publishedScanPosition.load(), oscIndex == 1);
+    const float curvePosition = processor.curveValue (processor.displayFeed().scanPosition.load(), oscIndex == 1);
     return static_cast<float> (table.numFrames - 1) * curvePosition;
 }
 
 bool WavetableDisplay::isActiveOscillator() const
 {
-    const auto* mixValue = processor.apvts.getRawParameterValue ("oscMix");
+    const auto* mixValue = processor.parameterState().getRawParameterValue ("oscMix");
     const float mix = mixValue != nullptr ? mixValue->load() : 0.5f;
     return oscIndex == 0 ? mix <= 0.5f : mix > 0.5f;
 }

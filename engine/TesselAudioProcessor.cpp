@@ -9,8 +9,8 @@ namespace vorzel
 
 TesselAudioProcessor::TesselAudioProcessor (EditorFactory editorFactory) :
     juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-    apvts (*this, nullptr, "Parameters", createParameterLayout()),
-    makeEditor (std::move (editorFactory))
+    makeEditor (std::move (editorFactory)),
+    apvts (*this, nullptr, "Parameters", createParameterLayout())
 {
     chorus.clear();
 
@@ -146,8 +146,8 @@ void TesselAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     if (const auto* voice = voiceEngine.firstActiveVoice())
     {
-        publishedScanPosition.store (static_cast<float> (voice->scanPosition));
-        activeSlot.store (values[Param::oscMix] > 0.5f ? 1 : 0);
+        display.scanPosition.store (static_cast<float> (voice->scanPosition));
+        display.activeSlot.store (values[Param::oscMix] > 0.5f ? 1 : 0);
     }
 
     voiceEngine.renderBlock ({ tables.table (0), tables.table (1), evoPointsA, evoPointsB }, values, left, right, n);
@@ -252,7 +252,7 @@ void TesselAudioProcessor::setTuning (std::optional<Tuning> tuning)
 
 std::unique_ptr<juce::XmlElement> TesselAudioProcessor::createSoundXml (int emptyCycleSize)
 {
-    return StateCodec::writeSound (apvts, activeSlot.load(), loader.slotsToSave (emptyCycleSize), getPlaySettings(),
+    return StateCodec::writeSound (apvts, display.activeSlot.load(), loader.slotsToSave (emptyCycleSize), getPlaySettings(),
                                    embeddedTables);
 }
 
@@ -273,7 +273,7 @@ void TesselAudioProcessor::applyState (PreparedState&& state)
         apvts.replaceState (state.parameters);
 
     syncEvolutionPoints();
-    activeSlot.store (state.activeSlot);
+    display.activeSlot.store (state.activeSlot);
     setPlaySettings (state.play);
 
     loader.placeTables (state.tables);

@@ -2,6 +2,7 @@
 
 #include "engine/parameters/Parameters.h"
 #include "engine/curves/EvolutionCurves.h"
+#include "engine/display/DisplayFeed.h"
 #include "engine/dsp/OutputEffects.h"
 #include "engine/dsp/Reverb.h"
 #include "engine/loading/SoundLoader.h"
@@ -134,11 +135,16 @@ public:
     float getParamValue (Param p) const noexcept { return params[static_cast<size_t> (p)]->load(); }
 
     //==============================================================================
-    juce::AudioProcessorValueTreeState apvts;
-    std::atomic<int> activeSlot { 0 };
-    AtomicCurve evoPointsA;
-    AtomicCurve evoPointsB;
-    std::atomic<float> publishedScanPosition { 0.0f };
+    /** The host parameters (the 118), their values and their attachments. */
+    juce::AudioProcessorValueTreeState& parameterState() noexcept { return apvts; }
+    const juce::AudioProcessorValueTreeState& parameterState() const noexcept { return apvts; }
+    /** A curve's 32 points as the audio thread reads them, kept in step with their parameters; writable for tests
+        that put them out of step. */
+    const AtomicCurve& curvePoints (bool curveB) const noexcept { return curveB ? evoPointsB : evoPointsA; }
+    AtomicCurve& curvePoints (bool curveB) noexcept { return curveB ? evoPointsB : evoPointsA; }
+    /** What the audio thread publishes for the displays (and the active slot a state keeps). */
+    DisplayFeed& displayFeed() noexcept { return display; }
+    const DisplayFeed& displayFeed() const noexcept { return display; }
 
 private:
     float param (Param p) const noexcept { return params[static_cast<size_t> (p)]->load (std::memory_order_relaxed); }
@@ -150,6 +156,10 @@ private:
     void applyState (PreparedState&& state);
 
     EditorFactory makeEditor;
+    juce::AudioProcessorValueTreeState apvts;
+    AtomicCurve evoPointsA;
+    AtomicCurve evoPointsB;
+    DisplayFeed display;
     EvolutionCurves evolutionCurves { apvts, evoPointsA, evoPointsB }; // fills both curves from the parameters
     WavetableBank wavetableSlots;
     SoundLoader loader { wavetableSlots };

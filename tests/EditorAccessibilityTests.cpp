@@ -145,21 +145,21 @@ TEST_F (AccessFixture, ArrowKeysPickAndMoveACurvePoint)
     EXPECT_EQ (curve.getSelectedPoint(), 2);
     EXPECT_TRUE (curve.keyPressed (juce::KeyPress (juce::KeyPress::upKey)));
     EXPECT_TRUE (curve.keyPressed (juce::KeyPress (juce::KeyPress::pageUpKey)));
-    EXPECT_NEAR (processor.evoPointsB[2].load(), 0.61f, 1.0e-6f);
+    EXPECT_NEAR (processor.curvePoints (true)[2].load(), 0.61f, 1.0e-6f);
     EXPECT_NEAR (rawValue (processor, "evoPointB_02"), 0.61f, 1.0e-6f);
     EXPECT_EQ (valueText (curve), "Point 3 of 32: 0.610");
-    EXPECT_FLOAT_EQ (processor.evoPointsB[1].load(), 0.5f);
+    EXPECT_FLOAT_EQ (processor.curvePoints (true)[1].load(), 0.5f);
 
     // Left stops at the first point; each key press on a value is one undo step.
     for (int i = 0; i < 5; ++i)
         curve.keyPressed (juce::KeyPress (juce::KeyPress::leftKey));
     EXPECT_EQ (curve.getSelectedPoint(), 0);
     editor.getUndoManager().undo();
-    EXPECT_NEAR (processor.evoPointsB[2].load(), 0.51f, 1.0e-6f);
+    EXPECT_NEAR (processor.curvePoints (true)[2].load(), 0.51f, 1.0e-6f);
 
     // A screen reader sets the picked point directly.
     curve.createAccessibilityHandler()->getValueInterface()->setValue (0.25);
-    EXPECT_FLOAT_EQ (processor.evoPointsB[0].load(), 0.25f);
+    EXPECT_FLOAT_EQ (processor.curvePoints (true)[0].load(), 0.25f);
     EXPECT_FALSE (curve.keyPressed (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)));
 }
 

@@ -19,7 +19,10 @@ struct CurveEditorFixture : ::testing::TestWithParam<int>
     int curve() const { return GetParam(); }
     bool curveB() const { return curve() == 1; }
     EvoCurveEditor& curveEditor() { return editor.getCurveEditor (curve()); }
-    float point (int i) const { return (curveB() ? processor.evoPointsB : processor.evoPointsA)[static_cast<size_t> (i)].load(); }
+    float point (int i) const
+    {
+        return (curveB() ? processor.curvePoints (true) : processor.curvePoints (false))[static_cast<size_t> (i)].load();
+    }
     juce::String pointId (int i) const
     {
         return juce::String (curveB() ? "evoPointB_" : "evoPoint_") + juce::String (i).paddedLeft ('0', 2);
@@ -75,7 +78,7 @@ TEST_P (CurveEditorFixture, APressSetsTheNearestPointToThePointerHeight)
 TEST_P (CurveEditorFixture, FlatThenRampReshapeTheWholeCurve)
 {
     auto& ed = curveEditor();
-    const auto& other = curveB() ? processor.evoPointsA : processor.evoPointsB;
+    const auto& other = curveB() ? processor.curvePoints (false) : processor.curvePoints (true);
     processor.setEvolutionPoint (3, 0.25f, ! curveB());
     std::array<float, 32> otherBefore {};
     for (size_t i = 0; i < 32; ++i)
@@ -129,7 +132,7 @@ TEST_P (CurveEditorFixture, PressedPointIsHighlightedUntilRelease)
     auto& ed = curveEditor();
     for (int i = 0; i < 32; ++i)
         processor.setEvolutionPoint (i, 0.5f, curveB());
-    processor.publishedScanPosition.store (0.0f);
+    processor.displayFeed().scanPosition.store (0.0f);
 
     const float x10 = ed.xForIndex (10);
     ed.mouseDown (mouseAt (ed, x10, 142));
@@ -148,7 +151,7 @@ namespace
 struct CurveGestureLog : juce::AudioProcessorListener
 {
     CurveGestureLog (TesselAudioProcessor& p, bool curveB) :
-        firstIndex (p.apvts.getParameter (vorzel::curvePointId (0, curveB))->getParameterIndex())
+        firstIndex (p.parameterState().getParameter (vorzel::curvePointId (0, curveB))->getParameterIndex())
     {
     }
 
@@ -313,7 +316,7 @@ TEST_F (DisplayFixture, WaveformShowsTheFrameTheCurvePicks)
 {
     ASSERT_TRUE (processor.loadWavetable (writeTwoLevelTable ("levels", 256), 256, 0));
     auto& display = editor.getStrip (0).getDisplay();
-    processor.publishedScanPosition.store (0.3f);
+    processor.displayFeed().scanPosition.store (0.3f);
 
     // midY 41, amplitude 31.16: frame 0 (+0.9) draws at y = 13, frame 1 (-0.9) at y = 69.
     struct Case

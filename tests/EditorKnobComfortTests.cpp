@@ -28,7 +28,7 @@ TEST_F (KnobFixture, DoubleClickReturnsEveryKnobToItsDefault)
     for (const auto& spec : layout::knobs)
     {
         auto& k = knobFor (editor, spec.parameterId);
-        auto* parameter = processor.apvts.getParameter (k.getParameterId());
+        auto* parameter = processor.parameterState().getParameter (k.getParameterId());
         auto& slider = k.getSlider();
         const float defaultValue = parameter->convertFrom0to1 (parameter->getDefaultValue());
 

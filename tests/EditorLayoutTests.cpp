@@ -164,7 +164,7 @@ TEST_F (EditorFixture, KnobsSitInTheirSectionsAndDriveTheirParameters)
     for (const auto& spec : layout::knobs)
     {
         auto& knob = knobFor (editor, spec.parameterId);
-        auto* parameter = processor.apvts.getParameter (knob.getParameterId());
+        auto* parameter = processor.parameterState().getParameter (knob.getParameterId());
         ASSERT_NE (parameter, nullptr) << knob.getParameterId();
         knob.getSlider().setValue (knob.getSlider().getMaximum(), juce::sendNotificationSync);
         EXPECT_FLOAT_EQ (rawValue (processor, knob.getParameterId()), parameter->convertFrom0to1 (1.0f)) << knob.getParameterId();
@@ -265,7 +265,7 @@ TEST_F (EditorFixture, TogglesShowTheirParametersAtDefaults)
 TEST_F (EditorFixture, ClickingInterpTwiceFlipsFrameInterpAndTellsTheHost)
 {
     auto& interp = toggleButton (editor, 0);
-    HostNotificationCounter counter (processor.apvts.getParameter ("frameInterp")->getParameterIndex());
+    HostNotificationCounter counter (processor.parameterState().getParameter ("frameInterp")->getParameterIndex());
     processor.addListener (&counter);
 
     ASSERT_FLOAT_EQ (rawValue (processor, "frameInterp"), 1.0f);
@@ -310,7 +310,8 @@ TEST_F (EditorFixture, TogglesFollowTheirParametersWhenTheHostOrAPresetMovesThem
     ASSERT_TRUE (processor.savePresetFile (preset));
     for (const auto* id : ids)
         setParam (processor, id,
-                  processor.apvts.getParameter (id)->convertFrom0to1 (processor.apvts.getParameter (id)->getDefaultValue()));
+                  processor.parameterState().getParameter (id)->convertFrom0to1 (
+                      processor.parameterState().getParameter (id)->getDefaultValue()));
     runPendingMessages();
     EXPECT_TRUE (toggleButton (editor, 0).getToggleState());
     EXPECT_FALSE (toggleButton (editor, 1).getToggleState());

@@ -68,7 +68,7 @@ TEST (Concurrency, EditorOpensAndClosesWhileAnotherThreadMovesEveryParameter)
     for (const auto& spec : layout::knobs)
     {
         auto& knob = knobFor (editor, spec.parameterId);
-        if (auto* parameter = processor.apvts.getParameter (knob.getParameterId()))
+        if (auto* parameter = processor.parameterState().getParameter (knob.getParameterId()))
         {
             EXPECT_NEAR (knob.getSlider().getValue(), parameter->convertFrom0to1 (parameter->getValue()),
                          1.0e-4 * (parameter->getNormalisableRange().end - parameter->getNormalisableRange().start))

@@ -275,7 +275,8 @@ TEST_F (EditorPresetFixture, AStripNamesTheTableARestoredSoundCouldNotFindUntilA
     const auto preset = temp.file ("Lost Table.vorsl");
     {
         TesselAudioProcessor source;
-        const auto xml = StateCodec::createStateXml (source.apvts, 0, temp.file (goneName).getFullPathName(), 2048, {}, 2048);
+        const auto xml =
+            StateCodec::createStateXml (source.parameterState(), 0, temp.file (goneName).getFullPathName(), 2048, {}, 2048);
         ASSERT_TRUE (StateCodec::writePresetFile (preset, *xml));
     }
     const auto missingText = "Missing: " + goneName;
@@ -334,7 +335,7 @@ TEST_F (EditorPresetFixture, AnOpenWindowNamesTheTablesOfASoundTheHostRestores)
     juce::MemoryBlock state;
     {
         TesselAudioProcessor source;
-        const auto xml = StateCodec::createStateXml (source.apvts, 0, temp.file (goneName).getFullPathName(), 2048,
+        const auto xml = StateCodec::createStateXml (source.parameterState(), 0, temp.file (goneName).getFullPathName(), 2048,
                                                      other.getFullPathName(), 1024);
         juce::AudioProcessor::copyXmlToBinary (*xml, state);
     }

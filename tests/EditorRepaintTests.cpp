@@ -311,7 +311,7 @@ TEST_F (RepaintFixture, AKnobTurnedOrAPlayheadMovedLeavesTheBackgroundAlone)
     ASSERT_EQ (surface.getBackgroundRenderCount(), 1);
 
     setParam (processor, "filterFreq", 800.0f);
-    processor.publishedScanPosition.store (0.6f);
+    processor.displayFeed().scanPosition.store (0.6f);
     anyPartSawAChange();
     const auto image = renderComponent (editor);
     EXPECT_EQ (surface.getBackgroundRenderCount(), 1);
@@ -339,13 +339,13 @@ TEST_F (RepaintFixture, APlayheadRepaintsOnlyWhereItWasAndWhereItIs)
         for (const auto& c :
              { Case { 0.0f, 0.01f }, Case { 0.1f, 0.4f }, Case { 0.4f, 0.1f }, Case { 0.0f, 1.0f }, Case { 0.97f, 0.99f } })
         {
-            processor.publishedScanPosition.store (c.from);
+            processor.displayFeed().scanPosition.store (c.from);
             curve.refresh();
             const auto from = curve.getShownPlayhead();
             const auto before = renderComponent (curve);
             const int layerRenders = curve.getLayerRenderCount();
 
-            processor.publishedScanPosition.store (c.to);
+            processor.displayFeed().scanPosition.store (c.to);
             // Until the curve looks, it shows the playhead where it last saw it: nothing is painted anywhere else.
             EXPECT_EQ (differenceOf (before, renderComponent (curve)).pixels, 0) << c.from << " to " << c.to;
 
@@ -418,7 +418,7 @@ TEST_F (RepaintFixture, ADisplayRepaintsWhenItsTableItsSideOrItsFrameChanges)
         bool backdropPaintedAgain;
     };
     const auto scanTo = [this] (float position)
-    { return [this, position] { processor.publishedScanPosition.store (position); }; };
+    { return [this, position] { processor.displayFeed().scanPosition.store (position); }; };
     const std::vector<Case> cases {
         { "a table loads", [&] { ASSERT_TRUE (loadTable (processor, temp, 0, morphTable(), 256)); }, true, true },
         { "nothing", [] {}, false, false },
@@ -429,7 +429,7 @@ TEST_F (RepaintFixture, ADisplayRepaintsWhenItsTableItsSideOrItsFrameChanges)
         { "the mix moves to B", [&] { setParam (processor, "oscMix", 0.8f); }, true, true },
         { "the mix moves within B", [&] { setParam (processor, "oscMix", 0.9f); }, false, false },
     };
-    processor.publishedScanPosition.store (0.5f);
+    processor.displayFeed().scanPosition.store (0.5f);
     renderComponent (display);
     display.refresh();
     for (const auto& c : cases)
@@ -515,7 +515,7 @@ TEST (RefreshClock, OpenEditorsShareOneClockThatSlowsDownAtRest)
             clock->tick();
         EXPECT_EQ (clock->getIntervalMs(), RefreshClock::quietIntervalMs);
 
-        first.publishedScanPosition.store (0.5f); // a voice of the first sounds
+        first.displayFeed().scanPosition.store (0.5f); // a voice of the first sounds
         clock->tick();
         EXPECT_EQ (clock->getIntervalMs(), RefreshClock::activeIntervalMs);
     }

@@ -206,7 +206,7 @@ inline juce::TextButton& toggleButton (TesselAudioProcessorEditor& editor, int i
 
 inline float rawValue (TesselAudioProcessor& p, const juce::String& id)
 {
-    return p.apvts.getRawParameterValue (id)->load();
+    return p.parameterState().getRawParameterValue (id)->load();
 }
 
 /** A processor with its editor open at the default zoom (its settings file a fresh one of its own). */

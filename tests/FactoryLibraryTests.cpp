@@ -182,18 +182,18 @@ TEST (FactoryLibrary, EveryPresetLoadsBothTablesAndItsOwnSettings)
         EXPECT_EQ (p.getSlotCycleSize (0), 2048) << spec.name;
         for (const auto& setting : spec.settings)
         {
-            auto* parameter = p.apvts.getParameter (setting.parameterId);
+            auto* parameter = p.parameterState().getParameter (setting.parameterId);
             ASSERT_NE (parameter, nullptr) << spec.name << ": " << setting.parameterId;
             const float snapped = parameter->convertFrom0to1 (parameter->convertTo0to1 (setting.value));
-            EXPECT_NEAR (p.apvts.getRawParameterValue (setting.parameterId)->load(), snapped, 1e-4f)
+            EXPECT_NEAR (p.parameterState().getRawParameterValue (setting.parameterId)->load(), snapped, 1e-4f)
                 << spec.name << ": " << setting.parameterId;
         }
         for (const int k : { 0, 15, vorzel::numCurvePoints - 1 })
         {
             const float x = static_cast<float> (k) / static_cast<float> (vorzel::numCurvePoints - 1);
-            EXPECT_NEAR (p.evoPointsA[static_cast<size_t> (k)].load(), juce::jlimit (0.0f, 1.0f, spec.curveA (x)), 1e-3f)
+            EXPECT_NEAR (p.curvePoints (false)[static_cast<size_t> (k)].load(), juce::jlimit (0.0f, 1.0f, spec.curveA (x)), 1e-3f)
                 << spec.name;
-            EXPECT_NEAR (p.evoPointsB[static_cast<size_t> (k)].load(), juce::jlimit (0.0f, 1.0f, spec.curveB (x)), 1e-3f)
+            EXPECT_NEAR (p.curvePoints (true)[static_cast<size_t> (k)].load(), juce::jlimit (0.0f, 1.0f, spec.curveB (x)), 1e-3f)
                 << spec.name;
         }
     }

@@ -80,7 +80,7 @@ TEST (Scan, HeldScanStaysAtOneInTheRenderer)
     setParam (p, "scanStyle", 0.0f); // a held scan stays held until the next note
     render (p, 1000);
     EXPECT_EQ (p.getVoiceEngine().getVoice (0).scanPosition, 1.0);
-    EXPECT_EQ (p.publishedScanPosition.load(), 1.0f);
+    EXPECT_EQ (p.displayFeed().scanPosition.load(), 1.0f);
 }
 
 TEST (CurveValue, LinearAndStepped)
@@ -212,13 +212,13 @@ TEST_F (RenderFixture, OscMixSelectsOscillatorAndPublishesActiveSlot)
     setParam (p, "oscMix", 1.0f);
     auto out = play (60, 4096);
     EXPECT_EQ (out.getMagnitude (0, 0, 4096), 0.0f) << "slot B is empty and mix 1 silences A";
-    EXPECT_EQ (p.activeSlot.load(), 1);
+    EXPECT_EQ (p.displayFeed().activeSlot.load(), 1);
 
     setParam (p, "oscMix", 0.5f);
     p.prepareToPlay (48000.0, 512);
     out = play (60, 4096);
     EXPECT_GT (out.getMagnitude (0, 0, 4096), 0.01f);
-    EXPECT_EQ (p.activeSlot.load(), 0);
+    EXPECT_EQ (p.displayFeed().activeSlot.load(), 0);
 }
 
 TEST_F (RenderFixture, ScanVisitsFramesInOrderWithDefaultCurve)

@@ -63,7 +63,7 @@ TEST (Parameters, LayoutHas118InFixedOrder)
         EXPECT_FALSE (range.symmetricSkew);
         // The framework snaps a default to the parameter's step (0.707 -> 0.71, 15/31 -> 0.484).
         const float expectedDefault = range.snapToLegalValue (row.def);
-        EXPECT_NEAR (processor.apvts.getRawParameterValue (row.id)->load(), expectedDefault,
+        EXPECT_NEAR (processor.parameterState().getRawParameterValue (row.id)->load(), expectedDefault,
                      1.0e-6f * std::max (1.0f, std::abs (row.def)));
     }
 }
@@ -86,7 +86,7 @@ TEST (Parameters, EveryIdOnceAndEnumMatchesTable)
 TEST (Parameters, ScanStyleIsAChoiceOfFive)
 {
     TesselAudioProcessor processor;
-    auto* p = dynamic_cast<juce::AudioParameterChoice*> (processor.apvts.getParameter ("scanStyle"));
+    auto* p = dynamic_cast<juce::AudioParameterChoice*> (processor.parameterState().getParameter ("scanStyle"));
     ASSERT_NE (p, nullptr);
     EXPECT_EQ (p->choices, juce::StringArray ({ "Forward", "Fwd Stay", "Back & Forth", "Bwd Stay", "Backward" }));
     EXPECT_EQ (p->getIndex(), 0);
@@ -114,9 +114,9 @@ TEST (Parameters, HostValuesSnapAndClampToRange)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.id) + " <- " + juce::String (c.plainIn));
-        auto* p = processor.apvts.getParameter (c.id);
+        auto* p = processor.parameterState().getParameter (c.id);
         ASSERT_NE (p, nullptr);
         p->setValueNotifyingHost (p->convertTo0to1 (c.plainIn));
-        EXPECT_NEAR (processor.apvts.getRawParameterValue (c.id)->load(), c.expected, 1.0e-5f);
+        EXPECT_NEAR (processor.parameterState().getRawParameterValue (c.id)->load(), c.expected, 1.0e-5f);
     }
 }

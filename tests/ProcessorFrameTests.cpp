@@ -40,8 +40,8 @@ TEST (ProcessorFrame, NoWavetableGivesExactSilenceAndPublishesNothing)
 {
     TesselAudioProcessor p;
     p.prepareToPlay (48000.0, 256);
-    p.publishedScanPosition.store (0.625f);
-    p.activeSlot.store (1);
+    p.displayFeed().scanPosition.store (0.625f);
+    p.displayFeed().activeSlot.store (1);
     setParam (p, "noiseLevel", 1.0f); // noise would sound if the block rendered
 
     juce::AudioBuffer<float> buffer (2, 256);
@@ -55,8 +55,8 @@ TEST (ProcessorFrame, NoWavetableGivesExactSilenceAndPublishesNothing)
         for (int i = 0; i < 256; ++i)
             ASSERT_EQ (buffer.getSample (c, i), 0.0f);
 
-    EXPECT_EQ (p.publishedScanPosition.load(), 0.625f);
-    EXPECT_EQ (p.activeSlot.load(), 1);
+    EXPECT_EQ (p.displayFeed().scanPosition.load(), 0.625f);
+    EXPECT_EQ (p.displayFeed().activeSlot.load(), 1);
     // The note is started but does not advance while nothing renders.
     EXPECT_TRUE (p.getVoiceEngine().getVoice (0).active);
     EXPECT_EQ (p.getVoiceEngine().getVoice (0).ampEnvA.level, 0.0f);

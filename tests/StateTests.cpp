@@ -39,7 +39,7 @@ struct StateFixture : ::testing::Test
         setParam (p, "mono", 1.0f);
         p.setEvolutionPoint (3, 0.9f, false);
         p.setEvolutionPoint (30, 0.1f, true);
-        p.activeSlot.store (1);
+        p.displayFeed().activeSlot.store (1);
     }
 
     static juce::MemoryBlock hostState (TesselAudioProcessor& p)
@@ -68,8 +68,8 @@ TEST_F (StateFixture, HostStateRoundTripsTheWholeSound)
     EXPECT_TRUE (Snapshot (target) == Snapshot (source));
     EXPECT_EQ (target.getSlotCycleSize (1), 1024) << "cycle sizes as the slot used them";
     EXPECT_EQ (target.getSlotFileName (0), "alpha");
-    EXPECT_NEAR (target.evoPointsA[3].load(), 0.9f, 1.0e-6f);
-    EXPECT_NEAR (target.evoPointsB[30].load(), 0.1f, 1.0e-6f);
+    EXPECT_NEAR (target.curvePoints (false)[3].load(), 0.9f, 1.0e-6f);
+    EXPECT_NEAR (target.curvePoints (true)[30].load(), 0.1f, 1.0e-6f);
 }
 
 TEST_F (StateFixture, StateXmlLayout)
@@ -154,12 +154,12 @@ TEST_F (StateFixture, MissingEntriesTakeDefaults)
 
     ASSERT_TRUE (p.loadWavetable (tableB, 64, 1)); // reloaded with the default request below
     EXPECT_TRUE (p.restoreStateFromXml (*xml));
-    const auto rangeQ = p.apvts.getParameter ("filterQ")->getNormalisableRange();
+    const auto rangeQ = p.parameterState().getParameter ("filterQ")->getNormalisableRange();
     EXPECT_NEAR (p.getParamValue (Param::filterQ), rangeQ.snapToLegalValue (0.707f), 1.0e-6f);
     EXPECT_NEAR (p.getParamValue (Param::gain), 0.7f, 1.0e-6f);
-    EXPECT_NEAR (p.evoPointsA[3].load(), 3.0f / 31.0f, 0.0005f) << "curve refreshed from the defaulted parameter";
+    EXPECT_NEAR (p.curvePoints (false)[3].load(), 3.0f / 31.0f, 0.0005f) << "curve refreshed from the defaulted parameter";
     EXPECT_NEAR (p.getParamValue (Param::octaveB), -1.0f, 1.0e-6f) << "present entries still apply";
-    EXPECT_EQ (p.activeSlot.load(), 0);
+    EXPECT_EQ (p.displayFeed().activeSlot.load(), 0);
     EXPECT_EQ (p.getSlotCycleSize (1), 2048 > 4096 ? 4096 : 2048);
     EXPECT_EQ (p.getSlotFileName (0), "alpha") << "an empty path keeps slot A";
 
@@ -174,9 +174,9 @@ TEST_F (StateFixture, MissingEntriesTakeDefaults)
 TEST_F (StateFixture, AttributeValuesAreTakenAsTheyStand)
 {
     TesselAudioProcessor p;
-    auto xml = StateCodec::createStateXml (p.apvts, 5, "", 0, tableB.getFullPathName(), 7);
+    auto xml = StateCodec::createStateXml (p.parameterState(), 5, "", 0, tableB.getFullPathName(), 7);
     EXPECT_TRUE (p.restoreStateFromXml (*xml));
-    EXPECT_EQ (p.activeSlot.load(), 5);
+    EXPECT_EQ (p.displayFeed().activeSlot.load(), 5);
     EXPECT_EQ (p.getSlotCycleSize (1), 16) << "the loader raises 7 to 16";
     EXPECT_FALSE (p.isSlotLoaded (0));
     EXPECT_EQ (stateXml (p)->getStringAttribute ("activeSlot"), "5");
@@ -432,11 +432,11 @@ TEST_F (StateFixture, StateWithoutChildStillRefreshesCurves)
 {
     TesselAudioProcessor p;
     setParam (p, "gain", 0.3f);
-    p.evoPointsA[4].store (0.77f); // out of step with its parameter
+    p.curvePoints (false)[4].store (0.77f); // out of step with its parameter
     juce::XmlElement bare ("VorzelState");
     EXPECT_TRUE (p.restoreStateFromXml (bare));
     EXPECT_NEAR (p.getParamValue (Param::gain), 0.3f, 1.0e-6f);
-    EXPECT_EQ (p.evoPointsA[4].load(), p.apvts.getRawParameterValue ("evoPoint_04")->load());
+    EXPECT_EQ (p.curvePoints (false)[4].load(), p.parameterState().getRawParameterValue ("evoPoint_04")->load());
 
     juce::XmlElement withText ("VorzelState");
     withText.addTextElement ("just text");

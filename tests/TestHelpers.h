@@ -100,7 +100,7 @@ struct Snapshot
     int cycleA, cycleB, framesA, framesB;
 
     explicit Snapshot (const TesselAudioProcessor& p) :
-        activeSlot (p.activeSlot.load()),
+        activeSlot (p.displayFeed().activeSlot.load()),
         nameA (p.getSlotFileName (0)),
         nameB (p.getSlotFileName (1)),
         cycleA (p.getSlotCycleSize (0)),
@@ -112,8 +112,8 @@ struct Snapshot
             params.push_back (dynamic_cast<juce::RangedAudioParameter*> (param)->convertFrom0to1 (param->getValue()));
         for (int k = 0; k < numCurvePoints; ++k)
         {
-            curveA.push_back (p.evoPointsA[static_cast<size_t> (k)].load());
-            curveB.push_back (p.evoPointsB[static_cast<size_t> (k)].load());
+            curveA.push_back (p.curvePoints (false)[static_cast<size_t> (k)].load());
+            curveB.push_back (p.curvePoints (true)[static_cast<size_t> (k)].load());
         }
     }
 
@@ -150,7 +150,7 @@ struct PreparedProcessor
 /** Sets a parameter to a plain value, as a host would. */
 inline void setParam (TesselAudioProcessor& p, const juce::String& id, float plainValue)
 {
-    auto* param = p.apvts.getParameter (id);
+    auto* param = p.parameterState().getParameter (id);
     jassert (param != nullptr);
     param->setValueNotifyingHost (param->convertTo0to1 (plainValue));
 }

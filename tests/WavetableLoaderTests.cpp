@@ -162,7 +162,7 @@ TEST (WavetableLoader, EveryLoadedTableRestoresToItself)
     TesselAudioProcessor p;
     ASSERT_TRUE (loadTable (p, tmp, 0, sineTable (64, 2), 64));
     const auto shortFile = tmp.file ("t10.wav");
-    const auto xml = StateCodec::createStateXml (p.apvts, 0, shortFile.getFullPathName(), 10, {}, 2048);
+    const auto xml = StateCodec::createStateXml (p.parameterState(), 0, shortFile.getFullPathName(), 10, {}, 2048);
     EXPECT_TRUE (p.restoreStateFromXml (*xml));
     EXPECT_EQ (p.getSlotCycleSize (0), 64);
     EXPECT_EQ (p.getSlotNumFrames (0), 2);
@@ -646,7 +646,7 @@ TEST (WavetableLoader, OnlyRegularFilesAreOpened)
     EXPECT_FALSE (p.loadWavetable (juce::File ("/dev/zero"), 64, 0));
 
     // A preset naming it keeps the old table.
-    auto xml = StateCodec::createStateXml (p.apvts, 0, fifo.getFullPathName(), 64, {}, 2048);
+    auto xml = StateCodec::createStateXml (p.parameterState(), 0, fifo.getFullPathName(), 64, {}, 2048);
     EXPECT_TRUE (p.restoreStateFromXml (*xml));
     EXPECT_EQ (p.getSlotNumFrames (0), 2);
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/dsp/AlwaysInline.h"
+
 namespace vorzel
 {
 
 /** Octaves the cutoff moves: up to +-3 from the LFO, up to +-6 from the filter envelope. */
-template <typename F> inline F cutoffOctaves (float lfoDepth, float lfoValue, float envAmount, F envLevel) noexcept
+template <typename F> VORZEL_ALWAYS_INLINE F cutoffOctaves (float lfoDepth, float lfoValue, float envAmount, F envLevel) noexcept
 {
     return lfoDepth * lfoValue * 3.0f + envAmount * envLevel * 6.0f;
 }

@@ -15,6 +15,24 @@ namespace detail
 // cosine on [-pi/4, pi/4]); the bound leaves a factor of 18.
 constexpr double sineErrorBound = 2.0e-15;
 
+/** sin r for |r| <= pi/4 (and a little more), z = r * r. */
+template <typename D> VORZEL_ALWAYS_INLINE D sineKernel (D r, D z) noexcept
+{
+    constexpr double s1 = -1.66666666666666324348e-01, s2 = 8.33333333332248946124e-03, s3 = -1.98412698298579493134e-04,
+                     s4 = 2.75573137070700676789e-06, s5 = -2.50507602534068634195e-08, s6 = 1.58969099521155010221e-10;
+    const D poly = s2 + z * (s3 + z * (s4 + z * (s5 + z * s6)));
+    return r + (z * r) * (s1 + z * poly);
+}
+
+/** cos r for |r| <= pi/4 (and a little more), z = r * r. */
+template <typename D> VORZEL_ALWAYS_INLINE D cosineKernel (D z) noexcept
+{
+    constexpr double c1 = 4.16666666666666019037e-02, c2 = -1.38888888888741095749e-03, c3 = 2.48015872894767294178e-05,
+                     c4 = -2.75573143513906633035e-07, c5 = 2.08757232129817482790e-09, c6 = -1.13596475577881948265e-11;
+    const D poly = z * (c1 + z * (c2 + z * (c3 + z * (c4 + z * (c5 + z * c6)))));
+    return 1.0 - (0.5 * z - z * poly);
+}
+
 /** The sine of x for 0 <= x <= 8, to within sineErrorBound of the library's, where `inRange` is set (elsewhere
     the sine of 0). */
 template <typename D, typename M> VORZEL_ALWAYS_INLINE D polynomialSine (D x, M inRange) noexcept
@@ -32,22 +50,8 @@ template <typename D, typename M> VORZEL_ALWAYS_INLINE D polynomialSine (D x, M 
     const D r = (within - kd * pio2High) - kd * pio2Low;
     const D z = r * r;
 
-    const auto sinR = [r, z]
-    {
-        constexpr double s1 = -1.66666666666666324348e-01, s2 = 8.33333333332248946124e-03, s3 = -1.98412698298579493134e-04,
-                         s4 = 2.75573137070700676789e-06, s5 = -2.50507602534068634195e-08, s6 = 1.58969099521155010221e-10;
-        const D poly = s2 + z * (s3 + z * (s4 + z * (s5 + z * s6)));
-        return r + (z * r) * (s1 + z * poly);
-    };
-    const auto cosR = [z]
-    {
-        constexpr double c1 = 4.16666666666666019037e-02, c2 = -1.38888888888741095749e-03, c3 = 2.48015872894767294178e-05,
-                         c4 = -2.75573143513906633035e-07, c5 = 2.08757232129817482790e-09, c6 = -1.13596475577881948265e-11;
-        const D poly = z * (c1 + z * (c2 + z * (c3 + z * (c4 + z * (c5 + z * c6)))));
-        return 1.0 - (0.5 * z - z * poly);
-    };
     using MD = decltype (x < x);
-    const D value = maskAs<MD> ((k & 1) != 0) ? cosR() : sinR();
+    const D value = maskAs<MD> ((k & 1) != 0) ? cosineKernel (z) : sineKernel (r, z);
     return maskAs<MD> ((k & 2) != 0) ? -value : value;
 }
 

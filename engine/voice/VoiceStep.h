@@ -21,15 +21,17 @@ namespace vorzel
 {
 
 /** A wrap of oscillator A may jump the voice's frame position: with probability jumpProb / 2 the jump offset
-    becomes a fresh uniform position less the curve's position. One draw, and a second when it jumps. */
-VORZEL_ALWAYS_INLINE void drawJump (Random15& random, float jumpProb, float posA, float& jumpOffset) noexcept
+    becomes a fresh uniform position less the curve's position, else it stays. One draw, and a second when it
+    jumps. */
+VORZEL_ALWAYS_INLINE float drawJump (Random15& random, float jumpProb, float posA, float jumpOffset) noexcept
 {
     const float u1 = random.uniform();
     if (jumpProb * 0.5f > u1)
     {
         const float u2 = random.uniform();
-        jumpOffset = u2 - posA;
+        return u2 - posA;
     }
+    return jumpOffset;
 }
 
 /** One sample of one voice, the voice-by-voice path: the steps the lanes take for several voices at once, in the
@@ -83,7 +85,7 @@ VORZEL_ALWAYS_INLINE StereoSample stepVoice (Voice& v, const VoiceBlockState& bl
         incrementB = s.octaveSpreadB * w / s.sampleRate;
     }
     if (advancePhase (v.phaseA, incrementA, true) && s.jumpProb > 0.0f)
-        drawJump (context.random, s.jumpProb, posA, v.jumpOffset);
+        v.jumpOffset = drawJump (context.random, s.jumpProb, posA, v.jumpOffset);
     advancePhase (v.phaseB, incrementB, true);
 
     const float posLfoShift = s.posLFODepth * posLfo * 0.5f;

@@ -46,8 +46,8 @@ inline bool parametersAreFinite (const TesselAudioProcessor& p)
         if (! std::isfinite (param->getValue()))
             return false;
     for (int k = 0; k < numCurvePoints; ++k)
-        if (! std::isfinite (p.evoPointsA[static_cast<size_t> (k)].load())
-            || ! std::isfinite (p.evoPointsB[static_cast<size_t> (k)].load()))
+        if (! std::isfinite (p.curvePoints (false)[static_cast<size_t> (k)].load())
+            || ! std::isfinite (p.curvePoints (true)[static_cast<size_t> (k)].load()))
             return false;
     return true;
 }

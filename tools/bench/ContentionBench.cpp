@@ -100,7 +100,7 @@ void disturb (Condition condition, TesselAudioProcessor& processor, const juce::
                     const auto shown = processor.getSlotTable (slot);
                     if (shown == nullptr)
                         continue;
-                    const float framePosition = processor.curveValue (processor.publishedScanPosition.load(), slot == 1)
+                    const float framePosition = processor.curveValue (processor.displayFeed().scanPosition.load(), slot == 1)
                                                 * static_cast<float> (shown->numFrames - 1);
                     for (int column = 0; column < 578; ++column)
                         sum += readSample (*shown, framePosition, column / 577.0, false);

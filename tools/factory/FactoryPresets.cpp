@@ -626,7 +626,7 @@ bool writePreset (TesselAudioProcessor& processor, const PresetSpec& preset, con
 
     const auto set = [&processor] (const juce::String& id, float value)
     {
-        auto* parameter = processor.apvts.getParameter (id);
+        auto* parameter = processor.parameterState().getParameter (id);
         if (parameter == nullptr)
             return false;
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
@@ -645,7 +645,7 @@ bool writePreset (TesselAudioProcessor& processor, const PresetSpec& preset, con
 
     const auto tablePath = [&tableFolder] (const char* name)
     { return tableFolder.getChildFile (juce::String (name) + ".wav").getFullPathName(); };
-    const auto xml = StateCodec::createStateXml (processor.apvts, 0, tablePath (preset.tableA), frameSize,
+    const auto xml = StateCodec::createStateXml (processor.parameterState(), 0, tablePath (preset.tableA), frameSize,
                                                  tablePath (preset.tableB), frameSize);
     return presetFile.getParentDirectory().createDirectory() && presetFile.replaceWithText (xml->toString());
 }

@@ -5,7 +5,7 @@ namespace vorzel::render
 
 juce::String applyParameterOverride (TesselAudioProcessor& processor, const ParameterOverride& change)
 {
-    auto* parameter = processor.apvts.getParameter (change.id);
+    auto* parameter = processor.parameterState().getParameter (change.id);
     if (parameter == nullptr)
         return "--set: unknown parameter '" + change.id + "'";
 

@@ -6,6 +6,9 @@
 #if defined(__GNUC__) && ! defined(__clang__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
+#if defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
+#define VORZEL_INLINE_TARGET __attribute__ ((target ("avx2")))
+#endif
 
 #include "engine/dsp/AlwaysInline.h"
 #include "engine/dsp/Curve.h"

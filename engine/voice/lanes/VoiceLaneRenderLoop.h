@@ -49,8 +49,7 @@ void renderVoices (Voices& voices, const VoiceBlocks& blocks, RenderContext& con
     using Group = VoiceLaneGroup<W>;
     using Step = VoiceLaneStep<W>;
 
-    // The sounding voices in index order, W to a group: lane order is voice order, so the bus adds the voices and
-    // the jumps draw from the generator in the order the voice-by-voice path does.
+    // The sounding voices in index order, W to a group (lane order is voice order).
     std::array<Group, (numVoices + W - 1) / W> groups {};
     size_t numGroups = 0;
     for (size_t v = 0; v < voices.size(); ++v)

@@ -184,7 +184,7 @@ private:
     {
         for (int l = 0; l < W; ++l)
             if (wrapped[l] != 0)
-                drawJump (random, jumpProb, posA[l], g.jumpOffset[l]);
+                g.jumpOffset[l] = drawJump (random, jumpProb, posA[l], g.jumpOffset[l]);
     }
 
     static VORZEL_ALWAYS_INLINE void filter (Group& g, const RenderContext& c, I live, Stereo<F>& sample) noexcept
