@@ -176,3 +176,93 @@ TEST (FastMath, ShortcutsWithoutAStereoOffset)
         for (const double p : phases)
             ASSERT_EQ (bitsOf (unitRemainder (static_cast<double> (offset) + p)), bitsOf (p)) << p;
 }
+
+namespace
+{
+typedef float Floats2 __attribute__ ((vector_size (2 * sizeof (float))));
+typedef double Doubles2 __attribute__ ((vector_size (2 * sizeof (double))));
+typedef std::int32_t Mask2 __attribute__ ((vector_size (2 * sizeof (std::int32_t))));
+typedef std::int64_t WideMask2 __attribute__ ((vector_size (2 * sizeof (std::int64_t))));
+
+template <typename T> bool sameBits (T a, T b)
+{
+    return bitsOf (a) == bitsOf (b) || (std::isnan (a) && std::isnan (b));
+}
+
+/** Runs every pair of the values through the step on two lanes and each value through the step on one voice, and
+    counts the lanes whose bits differ from their voice's. */
+template <typename Vector, typename T, typename OnLanes, typename OnOne>
+int laneMismatches (const std::vector<T>& values, OnLanes&& onLanes, OnOne&& onOne)
+{
+    int mismatches = 0;
+    for (const T a : values)
+        for (const T b : values)
+        {
+            const auto lanes = onLanes (Vector { a, b });
+            mismatches += (sameBits (lanes[0], onOne (a)) ? 0 : 1) + (sameBits (lanes[1], onOne (b)) ? 0 : 1);
+        }
+    return mismatches;
+}
+} // namespace
+
+TEST (FastMath, LanesGiveEachVoicesBitsWhereTheyFallBackToTheLibrary)
+{
+    // The steps are one template for one voice and for lanes; the lanes hand what they cannot do exactly to the scalar
+    // code lane by lane. Pairs of usual and unusual values (out of range, huge, negative, -0, NaN) check both
+    // halves of every step that has such a fallback.
+    const Mask2 live { -1, -1 };
+    const WideMask2 liveWide { -1, -1 };
+    const auto inf = std::numeric_limits<double>::infinity();
+    const auto nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<double> arguments { -1.0,  -0.0,  0.0, 1e-300, 0.7853981633974483, 2.356194490192345, 7.999999, 8.0, 8.5,
+                                          100.0, 1e300, inf, nan };
+    EXPECT_EQ (laneMismatches<Doubles2> (
+                   arguments, [&] (Doubles2 x) { return floatSine (x, live); }, [] (double x) { return floatSine (x); }),
+               0);
+
+    const std::vector<double> phases { -3.25, -1.0, -0.0, 0.0, 0.25, 1.0, 1.5, 2.0, 7.75, 4503599627370496.0, 1e300, nan };
+    EXPECT_EQ (
+        laneMismatches<Doubles2> (
+            phases, [&] (Doubles2 x) { return unitRemainder (x, liveWide); }, [] (double x) { return std::fmod (x, 1.0); }),
+        0);
+    for (const int steps : { 6, 2048 })
+        EXPECT_EQ (laneMismatches<Doubles2> (
+                       phases, [&] (Doubles2 x) { return gritPhaseWithSteps (x, steps, liveWide); },
+                       [steps] (double x) { return gritPhaseWithSteps (x, steps); }),
+                   0)
+            << steps << " steps";
+    const std::vector<double> nearPhases { -3.25, -1.0, -0.0, 0.0, 0.25, 0.999, 1.0, 1.5, 7.75 };
+    EXPECT_EQ (laneMismatches<Doubles2> (
+                   nearPhases, [&] (Doubles2 x) { return wrapPhase (x, liveWide); }, [] (double x) { return wrapPhase (x); }),
+               0);
+
+    const std::vector<float> positions { -2.5f, -1.0f,      -0.0f,      0.0f,   0.3f,  1.0f,
+                                         1.25f, 8388607.5f, 8388608.0f, -1e20f, 1e20f, std::numeric_limits<float>::quiet_NaN() };
+    EXPECT_EQ (laneMismatches<Floats2> (
+                   positions, [&] (Floats2 x) { return wrap01 (x, live); },
+                   [] (float x)
+                   {
+                       const float r = std::fmod (x, 1.0f);
+                       return r < 0.0f ? r + 1.0f : r;
+                   }),
+               0);
+
+    CrushTable table;
+    table.setSteps (crushSteps (8.0f));
+    const std::vector<float> samples { -1.0f,
+                                       -0.0f,
+                                       0.0f,
+                                       0.5f / 255.0f,
+                                       0.75f,
+                                       1.0f,
+                                       16.0f,
+                                       17.0f,
+                                       -1e10f,
+                                       1e30f,
+                                       std::numeric_limits<float>::infinity(),
+                                       std::numeric_limits<float>::quiet_NaN() };
+    EXPECT_EQ (laneMismatches<Floats2> (
+                   samples, [&] (Floats2 x) { return table.crush (x, live); },
+                   [] (float x) { return crushWithSteps (x, crushSteps (8.0f)); }),
+               0);
+}

@@ -6,6 +6,7 @@
 //     VORZEL_RECORD_REFERENCE=1 build/tests/vorzel_tests --gtest_filter='ReferenceRender*'
 #include "TestHelpers.h"
 #include "engine/voice/RenderVoices.h"
+#include "tools/render/StableSort.h"
 
 #include <gtest/gtest.h>
 
@@ -203,7 +204,7 @@ std::vector<PhraseEvent> basicPhrase (int s)
 std::vector<PhraseEvent> withEvents (std::vector<PhraseEvent> phrase, const std::vector<PhraseEvent>& extra)
 {
     phrase.insert (phrase.end(), extra.begin(), extra.end());
-    std::stable_sort (phrase.begin(), phrase.end(), [] (const PhraseEvent& a, const PhraseEvent& b) { return a.time < b.time; });
+    render::stableSort (phrase, [] (const PhraseEvent& a, const PhraseEvent& b) { return a.time < b.time; });
     return phrase;
 }
 
@@ -323,8 +324,7 @@ std::vector<ReferenceCase> referenceCases()
             chord.push_back (on (14000 + k * 700, 90 + k, 100));
         chord.push_back ({ 40000, PhraseEvent::Kind::allNotesOff });
         chord.push_back (on (42000, 64, 100));
-        std::stable_sort (chord.begin(), chord.end(),
-                          [] (const PhraseEvent& a, const PhraseEvent& b) { return a.time < b.time; });
+        render::stableSort (chord, [] (const PhraseEvent& a, const PhraseEvent& b) { return a.time < b.time; });
         cases.push_back ({ "chord16_stealing",
                            48000.0,
                            512,

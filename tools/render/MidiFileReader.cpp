@@ -1,5 +1,12 @@
 #include "tools/render/MidiFileReader.h"
 
+// A track is sorted by std::stable_sort itself, whose merge the framework's order depends on (its comparison is not a
+// strict weak order: an event that is neither a note-on nor a note-off ties with both). Under clang the library's
+// temporary buffer inside it is flagged as deprecated.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wdeprecated-declarations"
+#endif
+
 #include <algorithm>
 #include <array>
 

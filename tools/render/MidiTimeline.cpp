@@ -1,6 +1,7 @@
 #include "tools/render/MidiTimeline.h"
 
 #include "engine/platform/RegularFile.h"
+#include "tools/render/StableSort.h"
 #include "tools/render/TempoMap.h"
 
 #include <algorithm>
@@ -56,9 +57,8 @@ MidiTimelineResult timelineFromMidiTracks (const MidiTracks& midi, double sample
         }
     }
 
-    std::stable_sort (timeline.begin(), timeline.end(),
-                      [] (const TimedMidiEvent& a, const TimedMidiEvent& b)
-                      { return a.message.getTimeStamp() < b.message.getTimeStamp(); });
+    stableSort (timeline, [] (const TimedMidiEvent& a, const TimedMidiEvent& b)
+                { return a.message.getTimeStamp() < b.message.getTimeStamp(); });
     return { std::move (timeline), {} };
 }
 

@@ -1,5 +1,7 @@
 #include "tools/render/TempoMap.h"
 
+#include "tools/render/StableSort.h"
+
 #include <algorithm>
 
 namespace vorzel::render
@@ -24,7 +26,7 @@ std::vector<TempoEvent> collectBreakpointEvents (const MidiTracks& midi)
                 if ((message.*isKind)())
                     events.push_back ({ message.getTimeStamp(), &message });
 
-    std::stable_sort (events.begin(), events.end(), [] (const TempoEvent& a, const TempoEvent& b) { return a.tick < b.tick; });
+    stableSort (events, [] (const TempoEvent& a, const TempoEvent& b) { return a.tick < b.tick; });
     return events;
 }
 } // namespace
