@@ -3,6 +3,7 @@
 #include "engine/platform/UserFolders.h"
 #include "engine/platform/UserPresetFolder.h"
 #include "engine/state/SafeXml.h"
+#include "engine/voice/MidiInput.h"
 
 namespace vorzel
 {
@@ -123,10 +124,10 @@ void TesselAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     const auto values = readEngineParameters();
     playSettings.applyForBlock (voiceEngine);
 
-    // Channel messages are at most three bytes; longer events (system exclusive) are ignored without
-    // building a message, which would allocate for them.
+    // Channel messages are at most three bytes; longer events (system exclusive) are ignored without building a
+    // message, which would allocate for them, and so is a channel message cut short.
     for (const auto event : midi)
-        if (event.numBytes <= 3)
+        if (isWholeShortMessage (event.data, event.numBytes))
             voiceEngine.handleMidiMessage (event.getMessage(), values);
 
     // The tables for this block, picked up once: no lock, and nothing is freed here.

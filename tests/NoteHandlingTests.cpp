@@ -1,6 +1,10 @@
 #include "TestHelpers.h"
+#include "engine/voice/MidiInput.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
 
 using namespace vorzel;
 using namespace vorzel::test;
@@ -233,4 +237,41 @@ TEST_F (NoteFixture, DataBytesAbove127AreIgnored)
     on (0, 1);
     EXPECT_EQ (voice (0).note, 127);
     EXPECT_EQ (voice (1).note, 0);
+}
+
+TEST (NoteHandling, OnlyWholeShortMessagesReachTheVoices)
+{
+    struct Case
+    {
+        std::vector<std::uint8_t> bytes;
+        bool passes;
+    };
+    const Case cases[] = {
+        { { 0x90, 60, 100 }, true },
+        { { 0x90, 60 }, false },
+        { { 0x90 }, false },
+        { { 0x80, 60 }, false },
+        { { 0xb0, 64 }, false },
+        { { 0xe0, 0, 64 }, true },
+        { { 0xc0, 5 }, true },
+        { { 0xd0 }, false },
+        { { 0xf8 }, true },
+        { { 0x3c }, true },
+        { { 0xf0, 1, 2, 0xf7 }, false },
+        { {}, false },
+        { { 0x9f, 127, 1, 0 }, false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (isWholeShortMessage (c.bytes.data(), static_cast<int> (c.bytes.size())), c.passes)
+            << juce::String::toHexString (c.bytes.data(), static_cast<int> (c.bytes.size()));
+
+    // A note-on without its velocity, in a block: no voice starts, whatever follows it in memory.
+    TesselAudioProcessor p;
+    p.prepareToPlay (44100.0, 64);
+    juce::MidiBuffer midi;
+    const std::uint8_t cut[] = { 0x90, 60 };
+    midi.addEvent (cut, 2, 0);
+    juce::AudioBuffer<float> buffer (2, 64);
+    p.processBlock (buffer, midi);
+    EXPECT_EQ (p.getVoiceEngine().firstActiveVoice(), nullptr);
 }
