@@ -129,3 +129,45 @@ TEST (HarmonicEnergy, MeasuresANaiveAndAnIdealSawAsTheAnalyserDoes)
         EXPECT_NEAR (idealEnergy.harmonicDb (2), 20.0 * std::log10 (0.5), 0.05) << "the second harmonic at half the first";
     }
 }
+
+TEST (BandLimitedTable, EveryCPlaysCleanAndFull)
+{
+    // A saw of 2048 samples, each C from C1 to C8 read from the level its pitch takes: the energy between the
+    // harmonics at most -80 dB of theirs, and every harmonic below 18 kHz (16.5 kHz at 44.1 kHz) within 1 dB of the
+    // table's own. Measured with the Blackman-Harris window, whose side lobes stay below what is measured.
+    WavetableTable saw;
+    saw.numFrames = 1;
+    saw.cycleSize = 2048;
+    for (int i = 0; i < 2048; ++i)
+        saw.samples.push_back (1.0f - 2.0f * static_cast<float> (i) / 2048.0f);
+    const auto bandLimited = makeBandLimited (saw);
+    const auto table = harmonicsOf (saw.frame (0), 2048, 1025);
+
+    for (const double rate : { 44100.0, 48000.0 })
+    {
+        const double top = rate < 48000.0 ? 16500.0 : 18000.0;
+        for (int octave = 1; octave <= 8; ++octave)
+        {
+            const double f0 = 440.0 * std::pow (2.0, (12.0 * (octave + 1) - 69.0) / 12.0);
+            const double increment = f0 / rate;
+            const auto& level = bandLimited.levels[static_cast<size_t> (bandLimited.levelFor (increment))].table;
+            const auto frames = framePairAt (level, 0.0f, true);
+            // at least 48 analysis bins between harmonics
+            std::vector<float> out (static_cast<size_t> (std::max (rate, 48.0 * rate / f0)));
+            double phase = 0.0;
+            for (auto& y : out)
+            {
+                y = readBandLimited<ScalarValues> (level, frames, phase);
+                phase += increment;
+                phase = phase >= 1.0 ? phase - 1.0 : phase;
+            }
+            const auto energy = measure::measureHarmonicEnergy (out, rate, f0, 6.0, measure::Window::blackmanHarris);
+            EXPECT_LT (energy.betweenToHarmonicsDb(), -80.0) << "C" << octave << " at " << rate;
+            for (int h = 2; h * f0 < top; ++h)
+            {
+                const double ideal = 20.0 * std::log10 (std::abs (table[static_cast<size_t> (h)]) / std::abs (table[1]));
+                ASSERT_NEAR (energy.harmonicDb (h), ideal, 1.0) << "harmonic " << h << " of C" << octave << " at " << rate;
+            }
+        }
+    }
+}

@@ -32,18 +32,22 @@ void transform (std::vector<std::complex<double>>& a, int sign)
     }
     for (size_t length = 2; length <= n; length <<= 1)
     {
+        const size_t half = length / 2;
         const double angle = sign * twoPi / static_cast<double> (length);
-        for (size_t start = 0; start < n; start += length)
-            for (size_t k = 0; k < length / 2; ++k)
+        for (size_t k = 0; k < half; ++k)
+        {
+            // each twiddle worked out from its own angle, so the error does not grow along the stage
+            const double wr = std::cos (angle * static_cast<double> (k)), wi = std::sin (angle * static_cast<double> (k));
+            for (size_t start = k; start < n; start += length)
             {
-                // each twiddle worked out from its own angle, so the error does not grow along the block
-                const std::complex<double> w (std::cos (angle * static_cast<double> (k)),
-                                              std::sin (angle * static_cast<double> (k)));
-                const auto u = a[start + k];
-                const auto v = a[start + k + length / 2] * w;
-                a[start + k] = u + v;
-                a[start + k + length / 2] = u - v;
+                const auto u = a[start];
+                const auto x = a[start + half];
+                // the product written out: the library's complex product also checks for infinities on every call
+                const std::complex<double> v (x.real() * wr - x.imag() * wi, x.real() * wi + x.imag() * wr);
+                a[start] = u + v;
+                a[start + half] = u - v;
             }
+        }
     }
 }
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dsp/AlwaysInline.h"
+#include "engine/dsp/ValueTypes.h"
 #include "engine/wavetable/WavetableTable.h"
 
 #include <vector>
@@ -32,5 +34,35 @@ struct BandLimitedTable
 
 /** The band-limited copies of every frame of a table (no levels for a table without frames). */
 BandLimitedTable makeBandLimited (const WavetableTable& table);
+
+/** One sample of a band-limited level's frame pair at cycle phase p (0 <= p < 1), read through V's gathers: between
+    the cycle's samples by the 6-point Lagrange polynomial (the samples from two before the phase to three after it,
+    the cycle wrapping; its cycle size is a power of two), then crossfaded between the two frames. On cycles that hold
+    their harmonics 8 times over, the polynomial's own images stay below -90 dB. */
+template <typename V>
+VORZEL_ALWAYS_INLINE typename V::F readBandLimited (const WavetableTable& level, const FramePair<typename V::F>& frames,
+                                                    typename V::D p) noexcept
+{
+    using F = typename V::F;
+    using I = typename V::I;
+    using D = typename V::D;
+    const int n = level.cycleSize;
+    const float* samples = level.samples.data();
+    const D x = static_cast<double> (n) * p;
+    const I k = convert<I> (x);
+    const F u = convert<F> (x - convert<D> (k));
+    const F a = u + 2.0f, b = u + 1.0f, d = u - 1.0f, e = u - 2.0f, f = u - 3.0f;
+    const F ab = a * b, de = d * e;
+    const F weights[6] = { b * u * de * f * (-1.0f / 120.0f), a * u * de * f * (1.0f / 24.0f),  ab * de * f * (-1.0f / 12.0f),
+                           ab * u * e * f * (1.0f / 12.0f),   ab * u * d * f * (-1.0f / 24.0f), ab * u * de * (1.0f / 120.0f) };
+    F y0 {}, y1 {};
+    for (int i = 0; i < 6; ++i)
+    {
+        const I s = (k + (i - 2)) & (n - 1);
+        y0 = y0 + weights[i] * V::gather (samples, frames.frame0 + s);
+        y1 = y1 + weights[i] * V::gather (samples, frames.frame1 + s);
+    }
+    return y0 + (y1 - y0) * frames.t;
+}
 
 } // namespace vorzel

@@ -27,7 +27,8 @@ double HarmonicEnergy::harmonicDb (int h) const noexcept
     return 10.0 * std::log10 (harmonics[static_cast<size_t> (h)] / harmonics[1]);
 }
 
-HarmonicEnergy measureHarmonicEnergy (const std::vector<float>& signal, double sampleRate, double fundamental, double lobeBins)
+HarmonicEnergy measureHarmonicEnergy (const std::vector<float>& signal, double sampleRate, double fundamental, double lobeBins,
+                                      Window shape)
 {
     const size_t length = signal.size();
     size_t size = 1;
@@ -38,7 +39,10 @@ HarmonicEnergy measureHarmonicEnergy (const std::vector<float>& signal, double s
     for (size_t n = 0; n < length; ++n)
     {
         const double x = static_cast<double> (n) / static_cast<double> (length - 1);
-        const double window = 0.42 - 0.5 * std::cos (twoPi * x) + 0.08 * std::cos (2.0 * twoPi * x);
+        const double window = shape == Window::blackman
+                                  ? 0.42 - 0.5 * std::cos (twoPi * x) + 0.08 * std::cos (2.0 * twoPi * x)
+                                  : 0.35875 - 0.48829 * std::cos (twoPi * x) + 0.14128 * std::cos (2.0 * twoPi * x)
+                                        - 0.01168 * std::cos (3.0 * twoPi * x);
         values[n] = window * static_cast<double> (signal[n]);
     }
     fourierTransform (values, false);

@@ -24,7 +24,15 @@ struct HarmonicEnergy
     double harmonicDb (int h) const noexcept;
 };
 
+/** The window: Blackman (side lobes at -58 dB), or the four-term Blackman-Harris (side lobes at -92 dB, main lobe 4
+    bins each side), which resolves energy between the harmonics well below -80 dB. */
+enum class Window
+{
+    blackman,
+    blackmanHarris
+};
+
 HarmonicEnergy measureHarmonicEnergy (const std::vector<float>& signal, double sampleRate, double fundamental,
-                                      double lobeBins = 12.0);
+                                      double lobeBins = 12.0, Window shape = Window::blackman);
 
 } // namespace vorzel::measure
