@@ -151,7 +151,9 @@ void TesselAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         display.activeSlot.store (values[Param::oscMix] > 0.5f ? 1 : 0);
     }
 
-    voiceEngine.renderBlock ({ tables.table (0), tables.table (1), evoPointsA, evoPointsB }, values, left, right, n);
+    voiceEngine.renderBlock (
+        { tables.table (0), tables.table (1), tables.bandLimited (0), tables.bandLimited (1), evoPointsA, evoPointsB }, values,
+        left, right, n);
 
     for (int i = 0; i < n; ++i)
     {
@@ -231,6 +233,7 @@ PlaySettings TesselAudioProcessor::getPlaySettings() const
 void TesselAudioProcessor::setPlaySettings (const PlaySettings& settings)
 {
     playSettings.set (settings);
+    wavetableSlots.setBandLimitedCopies (settings.bandLimited);
 }
 
 void TesselAudioProcessor::setSustainPedal (bool on)
@@ -246,6 +249,12 @@ void TesselAudioProcessor::setPitchBendRange (int semitones)
 void TesselAudioProcessor::setTuning (std::optional<Tuning> tuning)
 {
     playSettings.update ([&tuning] (PlaySettings& s) { s.tuning = std::move (tuning); });
+}
+
+void TesselAudioProcessor::setBandLimited (bool on)
+{
+    playSettings.update ([on] (PlaySettings& s) { s.bandLimited = on; });
+    wavetableSlots.setBandLimitedCopies (on);
 }
 
 //==============================================================================

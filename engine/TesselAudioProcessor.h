@@ -107,6 +107,12 @@ public:
     void setPitchBendRange (int semitones);
     /** Sets the tuning, or with nothing returns to 12 equal steps. */
     void setTuning (std::optional<Tuning> tuning);
+    /** Band-limited playback on or off (its copies of the tables are made in the background; until they are, the
+        tables play as they are). */
+    void setBandLimited (bool on);
+    /** Waits until every load and every band-limited copy queued on the background thread is done (for offline
+        renders and tests; never on the audio thread). */
+    void finishBackgroundWork() { wavetableSlots.finishBackgroundWork(); }
     /** Replaced tuning tables not yet freed (releaseRetiredTables frees those the audio thread is done with). */
     size_t getTuningTablesWaitingToBeFreed() const { return playSettings.tuningTablesWaitingToBeFreed(); }
 

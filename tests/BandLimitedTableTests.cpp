@@ -72,7 +72,7 @@ TEST (BandLimitedTable, EachLevelKeepsItsHarmonicsAndNothingAbove)
     }
 }
 
-TEST (BandLimitedTable, TheLevelForAPitchKeepsEveryHarmonicBelowHalfTheRate)
+TEST (BandLimitedTable, TheLevelForAPitchKeepsEveryHarmonicBelowTheLimit)
 {
     const auto bandLimited = makeBandLimited (sawAndNoise (2048));
     const auto& levels = bandLimited.levels;
@@ -80,12 +80,13 @@ TEST (BandLimitedTable, TheLevelForAPitchKeepsEveryHarmonicBelowHalfTheRate)
     {
         const auto k = static_cast<size_t> (bandLimited.levelFor (increment));
         ASSERT_LT (k, levels.size());
-        if (k + 1 < levels.size() || levels[k].harmonics * increment < 0.5)
+        if (k + 1 < levels.size() || levels[k].harmonics * increment < BandLimitedTable::highestFraction)
         {
-            EXPECT_LT (levels[k].harmonics * increment, 0.5) << increment;
+            EXPECT_LT (levels[k].harmonics * increment, BandLimitedTable::highestFraction) << increment;
             if (k > 0)
             {
-                EXPECT_GE (levels[k - 1].harmonics * increment, 0.5) << "the richer level would pass half the rate";
+                EXPECT_GE (levels[k - 1].harmonics * increment, BandLimitedTable::highestFraction)
+                    << "the richer level would pass the limit";
             }
         }
         else

@@ -105,7 +105,7 @@ TEST (VoiceLanes, GiveTheVoiceByVoiceBitsForRandomPatchesAndNotes)
         AtomicCurve curveA, curveB;
         randomCurve (curveA, rng);
         randomCurve (curveB, rng);
-        const VoiceEngineContext context { tableA, tableB, curveA, curveB };
+        const VoiceEngineContext context { tableA, tableB, nullptr, nullptr, curveA, curveB };
 
         auto params = randomPatch (rng);
         std::vector<float> leftS (512), rightS (512), leftL (512), rightL (512);

@@ -20,13 +20,17 @@ struct PlaySettings
     int pitchBendRange = 0;
     /** The keys' tuning; none plays 12 equal steps with A4 at 440 Hz. */
     std::optional<Tuning> tuning;
+    /** The oscillators read band-limited copies of their tables, chosen by each voice's pitch, so that no harmonic
+        passes half the sample rate; off reads the tables as they are (the exact sound). */
+    bool bandLimited = false;
 
-    bool isDefault() const noexcept { return ! sustainPedal && pitchBendRange == 0 && ! tuning.has_value(); }
+    bool isDefault() const noexcept { return ! sustainPedal && pitchBendRange == 0 && ! tuning.has_value() && ! bandLimited; }
     static bool isValidPitchBendRange (int semitones) noexcept { return semitones >= 0 && semitones <= maxPitchBendRange; }
 
     bool operator== (const PlaySettings& other) const noexcept
     {
-        return sustainPedal == other.sustainPedal && pitchBendRange == other.pitchBendRange && tuning == other.tuning;
+        return sustainPedal == other.sustainPedal && pitchBendRange == other.pitchBendRange && tuning == other.tuning
+               && bandLimited == other.bandLimited;
     }
     bool operator!= (const PlaySettings& other) const noexcept { return ! (*this == other); }
 };

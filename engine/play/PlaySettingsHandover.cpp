@@ -20,6 +20,7 @@ void PlaySettingsHandover::set (const PlaySettings& newSettings)
 
     sustainPedalForAudio.store (settings.sustainPedal);
     pitchBendRangeForAudio.store (settings.pitchBendRange);
+    bandLimitedForAudio.store (settings.bandLimited);
     if (tuningChanged)
         tuning.publish (settings.tuning.has_value() ? settings.tuning->table : TuningTable::standard());
 }
@@ -28,6 +29,7 @@ void PlaySettingsHandover::applyForBlock (VoiceEngine& voices) noexcept
 {
     voices.setPlayControls (sustainPedalForAudio.load (std::memory_order_relaxed),
                             pitchBendRangeForAudio.load (std::memory_order_relaxed));
+    voices.setBandLimited (bandLimitedForAudio.load (std::memory_order_relaxed));
 
     // A new tuning is copied into the voice engine once; the handover keeps it alive while it is read here.
     const TuningHandover::AudioRead read (tuning);

@@ -36,8 +36,8 @@ public:
         set (changed);
     }
 
-    /** Audio thread, before a block's MIDI: hands the voice engine the pedal, the bend range and a tuning it has
-        not had yet. */
+    /** Audio thread, before a block's MIDI: hands the voice engine the pedal, the bend range, whether it plays
+        band-limited, and a tuning it has not had yet. */
     void applyForBlock (VoiceEngine& voices) noexcept;
 
     /** Frees the replaced tuning tables the audio thread is done with. */
@@ -50,6 +50,7 @@ private:
     PlaySettings settings; // guarded by lock; what the sound saves
     std::atomic<bool> sustainPedalForAudio { false };
     std::atomic<int> pitchBendRangeForAudio { 0 };
+    std::atomic<bool> bandLimitedForAudio { false };
     TuningHandover tuning;
     std::uint64_t tuningVersionSeen = 0; // audio thread: the last tuning handed to the voice engine
 };

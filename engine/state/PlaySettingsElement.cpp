@@ -32,6 +32,8 @@ std::unique_ptr<juce::XmlElement> PlaySettingsElement::create (const PlaySetting
     auto element = std::make_unique<juce::XmlElement> (tag);
     element->setAttribute ("sustainPedal", settings.sustainPedal ? 1 : 0);
     element->setAttribute ("pitchBendRange", settings.pitchBendRange);
+    if (settings.bandLimited)
+        element->setAttribute ("bandLimited", 1);
     if (settings.tuning.has_value())
     {
         auto* tuning = element->createNewChildElement (tuningTag);
@@ -66,6 +68,11 @@ ReadResult<PlaySettings> PlaySettingsElement::read (const juce::XmlElement& stat
         return Result::refuse ("pitchBendRange must be a whole number from 0 to " + juce::String (PlaySettings::maxPitchBendRange)
                                + ", not '" + play.getStringAttribute ("pitchBendRange") + "'");
     settings.pitchBendRange = *bendRange;
+
+    const auto bandLimited = plainWhole (play.getStringAttribute ("bandLimited", "0"), 0, 1);
+    if (! bandLimited.has_value())
+        return Result::refuse ("bandLimited must be 0 or 1, not '" + play.getStringAttribute ("bandLimited") + "'");
+    settings.bandLimited = *bandLimited == 1;
 
     const int tunings = countChildren (play, tuningTag);
     if (tunings > 1)

@@ -4,7 +4,11 @@
 #include "engine/dsp/ValueTypes.h"
 #include "engine/dsp/VoiceMath.h"
 #include "engine/voice/RenderContext.h"
+#include "engine/voice/Voice.h"
+#include "engine/wavetable/BandLimitedTable.h"
 #include "engine/wavetable/WavetableTable.h"
+
+#include <algorithm>
 
 namespace vorzel
 {
@@ -51,6 +55,55 @@ VORZEL_ALWAYS_INLINE Stereo<typename V::F> readOscillator (const SlotView& slot,
     const auto pair = stereoPair (firstRead, secondRead, s.stereoWidth);
     const auto sameF = maskAs<typename V::MF> (same);
     return { sameF ? firstRead + s.sameReadSide : pair.left, sameF ? firstRead - s.sameReadSide : pair.right };
+}
+
+/** Samples over which a voice crossfades from one band-limited copy to the next when its pitch moves across them. */
+constexpr int copyCrossfadeSamples = 64;
+
+/** One oscillator's stereo pair from its slot's band-limited copies: the copy its phase step allows (chosen again
+    whenever the step changes), crossfaded over copyCrossfadeSamples from the copy it read before, so that a change
+    of copy does not click. */
+inline StereoSample readBandLimitedOscillator (CopyChoice& choice, const SlotView& slot, const RenderContext& context,
+                                               double increment, float framePos, double first, double second) noexcept
+{
+    const auto& copies = *slot.bandLimited;
+    const int last = static_cast<int> (copies.levels.size()) - 1;
+    if (increment != choice.increment)
+    {
+        const int level = copies.levelFor (increment);
+        choice.increment = increment;
+        if (level != choice.level)
+        {
+            if (choice.level >= 0)
+            {
+                choice.previous = choice.level;
+                choice.fade = copyCrossfadeSamples;
+            }
+            choice.level = level;
+        }
+    }
+
+    const auto& s = context.settings;
+    const auto read = [&] (int level)
+    {
+        const auto& table = copies.levels[static_cast<size_t> (std::min (level, last))].table;
+        const auto frames = framePairAt (table, slot.lastFrame * framePos, true);
+        const float a = context.crush.crush (readBandLimited<ScalarValues> (table, frames, first));
+        if (second == first)
+            return StereoSample { a + s.sameReadSide, a - s.sameReadSide };
+        const float b = context.crush.crush (readBandLimited<ScalarValues> (table, frames, second));
+        return stereoPair (a, b, s.stereoWidth);
+    };
+
+    auto out = read (choice.level);
+    if (choice.fade > 0)
+    {
+        const float g = static_cast<float> (choice.fade) / static_cast<float> (copyCrossfadeSamples);
+        const auto before = read (choice.previous);
+        out = { out.left + (before.left - out.left) * g, out.right + (before.right - out.right) * g };
+        --choice.fade;
+    }
+    return out;
 }
 
 } // namespace vorzel

@@ -3,11 +3,13 @@
 #include "engine/dsp/AlwaysInline.h"
 #include "engine/dsp/CrushTable.h"
 #include "engine/dsp/LowpassCascade.h"
+#include "engine/dsp/OversampledSoftClip.h"
 #include "engine/dsp/Random15.h"
 #include "engine/dsp/VoiceMath.h"
 #include "engine/parameters/Parameters.h"
 #include "engine/voice/BlockSettings.h"
 #include "engine/voice/Voice.h"
+#include "engine/wavetable/BandLimitedTable.h"
 #include "engine/wavetable/WavetableTable.h"
 
 #include <array>
@@ -22,6 +24,7 @@ struct SlotView
     bool loaded = false;
     float lastFrame = 0.0f; // numFrames - 1 (0 for an empty table): frame positions 0..1 scale to it
     int gritSteps = 6;
+    const BandLimitedTable* bandLimited = nullptr; // read instead of the table when band-limited playback is on
 };
 
 /** Per voice and block: the phase increments when the frequency cannot change within the block. */
@@ -45,6 +48,7 @@ struct RenderContext
     const CrushTable& crush;
     Random15& random;
     LowpassCascade& globalFilter;
+    OversampledSoftClip* cleanClip; // the soft clip at four times the rate (band-limited playback), or nullptr
 };
 
 /** One sample of the voice bus: the voices' sum plus noise, soft-clipped, then the global filter when it is on. */
@@ -57,8 +61,13 @@ VORZEL_ALWAYS_INLINE StereoSample busSample (StereoSample bus, RenderContext& co
         bus.right += (2.0f * context.random.uniform() - 1.0f) * s.noiseLevel * 0.25f;
     }
 
-    bus.left = softClip (bus.left);
-    bus.right = softClip (bus.right);
+    if (context.cleanClip != nullptr)
+        bus = context.cleanClip->process (bus);
+    else
+    {
+        bus.left = softClip (bus.left);
+        bus.right = softClip (bus.right);
+    }
 
     if (s.globalFilter)
         bus = processStereo (context.globalFilter, bus);

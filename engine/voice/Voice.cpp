@@ -23,6 +23,8 @@ void Voice::start (int noteNumber, double noteHz, int velocityByte, double scanS
     velocityOffset = velocityToFrame ? velocity : 0.0f;
     targetHz = noteHz;
     heldByPedal = false;
+    copyA = {};
+    copyB = {};
 
     if (glideFromHz > 0.0)
     {

@@ -24,6 +24,16 @@ struct VoiceCaches
     Memo<std::pair<double, double>, double, double> glideLogs; // glide start and target Hz -> their logarithms
 };
 
+/** Which band-limited copy of its table an oscillator of the voice reads, and the crossfade from the copy it read
+    before. */
+struct CopyChoice
+{
+    double increment = -1.0; // the phase step the copy was chosen for
+    int level = -1;          // -1: none chosen yet
+    int previous = 0;
+    int fade = 0; // samples of the crossfade from `previous` still to go
+};
+
 /** One sounding note: everything it carries from sample to sample, and the four ways its life changes. It owns
     nothing on the heap. What each change leaves alone is deliberate: stored renders depend on it. */
 struct Voice
@@ -63,6 +73,7 @@ struct Voice
     double evoLfoPhase = 0.0; // the voice's evolution-LFO phase
     double posLfoPhase = 0.0; // the voice's position-LFO phase
     bool heldByPedal = false; // its key went up while the sustain pedal was down: it releases when the pedal goes up
+    CopyChoice copyA, copyB;  // the band-limited copies its oscillators read (when that playback is on)
 
     VoiceCaches caches;
 };

@@ -17,6 +17,7 @@ void VoiceEngine::prepare (double newSampleRate)
     filterLfoPhase = 0.0;
     settings.filterLfoValue = 0.0f;
     clearState (globalFilter);
+    cleanClip.reset();
     pedalDown = false;
     pitchWheel = pitchWheelCentre;
     resetVoices();
@@ -89,7 +90,7 @@ void VoiceEngine::renderBlock (const VoiceEngineContext& context, const EnginePa
         curveB[static_cast<size_t> (k)] = context.curveB[static_cast<size_t> (k)].load (std::memory_order_relaxed);
     }
 
-    const auto viewOf = [this] (const WavetableTable* table)
+    const auto viewOf = [this] (const WavetableTable* table, const BandLimitedTable* copies)
     {
         const int numFrames = table != nullptr ? table->numFrames : 0;
         const int cycleSize = table != nullptr ? table->cycleSize : 0;
@@ -98,10 +99,11 @@ void VoiceEngine::renderBlock (const VoiceEngineContext& context, const EnginePa
         view.loaded = table != nullptr;
         view.lastFrame = static_cast<float> (numFrames > 0 ? numFrames - 1 : 0);
         view.gritSteps = gritSteps (cycleSize, settings.gritFactor);
+        view.bandLimited = bandLimited ? copies : nullptr;
         return view;
     };
-    slotA = viewOf (context.tableA);
-    slotB = viewOf (context.tableB);
+    slotA = viewOf (context.tableA, context.bandLimitedA);
+    slotB = viewOf (context.tableB, context.bandLimitedB);
 
     prepareVoiceBlocks();
     renderSamples (left, right, n);
@@ -109,6 +111,8 @@ void VoiceEngine::renderBlock (const VoiceEngineContext& context, const EnginePa
 
 bool VoiceEngine::lanesCanRender() const noexcept
 {
+    if (slotA.bandLimited != nullptr || slotB.bandLimited != nullptr)
+        return false; // band-limited playback goes voice by voice
     int sounding = 0;
     for (size_t v = 0; v < voices.size(); ++v)
     {
@@ -124,7 +128,9 @@ bool VoiceEngine::lanesCanRender() const noexcept
 void VoiceEngine::renderSamples (float* __restrict left, float* __restrict right, int n) noexcept
 {
     crushTable.setSteps (settings.crushSteps);
-    RenderContext context { settings, slotA, slotB, curveA, curveB, crushTable, random, globalFilter };
+    RenderContext context { settings, slotA,        slotB,
+                            curveA,   curveB,       crushTable,
+                            random,   globalFilter, bandLimited ? &cleanClip : nullptr };
 
     // The lanes where they are faster: compiled for AVX2, on a processor that has it. Without AVX2 the voices go one
     // by one (the SSE2 lanes give the same bits but are slower than this path there).

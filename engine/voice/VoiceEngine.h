@@ -28,6 +28,8 @@ struct VoiceEngineContext
 {
     const WavetableTable* tableA;
     const WavetableTable* tableB;
+    const BandLimitedTable* bandLimitedA; // the tables' band-limited copies (nullptr while none are made)
+    const BandLimitedTable* bandLimitedB;
     const AtomicCurve& curveA;
     const AtomicCurve& curveB;
 };
@@ -48,6 +50,13 @@ public:
     void setPlayControls (bool sustainPedal, int pitchBendRange) noexcept;
     /** The keys' tuning from the next note on (sounding notes keep their pitch); copied, nothing is kept. */
     void setTuning (const TuningTable& table) noexcept;
+    /** Whether the oscillators read their tables' band-limited copies (where they are made) from this block on. */
+    void setBandLimited (bool on) noexcept
+    {
+        if (on && ! bandLimited)
+            cleanClip.reset();
+        bandLimited = on;
+    }
     const TuningTable& getTuning() const noexcept { return tuning; }
 
     //==============================================================================
@@ -111,6 +120,7 @@ private:
     double pitchLfoPhase = 0.0;
     double filterLfoPhase = 0.0;
     LowpassCascade globalFilter;
+    OversampledSoftClip cleanClip; // the bus's soft clip for band-limited playback
     Random15 random;
 
     TuningTable tuning = TuningTable::standard();
@@ -118,6 +128,7 @@ private:
     int pitchBendRange = 0;      // the setting, in semitones
     bool pedalDown = false;      // controller 64 as last received while the setting was on
     int pitchWheel = pitchWheelCentre;
+    bool bandLimited = false; // the setting
 
     BlockSettingsDerivation derivation;
     BlockSettings settings;

@@ -105,8 +105,10 @@ VORZEL_ALWAYS_INLINE StereoSample stepVoice (Voice& v, const VoiceBlockState& bl
     double pAo, pBo;
     offsetPhases (s, pA, pB, true, pAo, pBo);
 
-    const auto a = readOscillator<V> (slotA, context, fA, pA, pAo, true);
-    const auto b = readOscillator<V> (slotB, context, fB, pBo, pB, true);
+    const auto a = slotA.bandLimited != nullptr ? readBandLimitedOscillator (v.copyA, slotA, context, incrementA, fA, pA, pAo)
+                                                : readOscillator<V> (slotA, context, fA, pA, pAo, true);
+    const auto b = slotB.bandLimited != nullptr ? readBandLimitedOscillator (v.copyB, slotB, context, incrementB, fB, pBo, pB)
+                                                : readOscillator<V> (slotB, context, fB, pBo, pB, true);
 
     // Ring modulation and A/B mix under the amplitude envelopes.
     const OscillatorOutput oscA { a, slotA.loaded, static_cast<float> (pA), v.velocity * v.ampEnvA.level };

@@ -36,12 +36,12 @@ int levelCycleSize (int harmonics)
 int BandLimitedTable::levelFor (double increment) const noexcept
 {
     for (size_t k = 0; k < levels.size(); ++k)
-        if (static_cast<double> (levels[k].harmonics) * increment < 0.5)
+        if (static_cast<double> (levels[k].harmonics) * increment < highestFraction)
             return static_cast<int> (k);
     return levels.empty() ? 0 : static_cast<int> (levels.size()) - 1;
 }
 
-BandLimitedTable makeBandLimited (const WavetableTable& table)
+BandLimitedTable makeBandLimited (const WavetableTable& table, const std::function<bool()>& stop)
 {
     BandLimitedTable result;
     if (table.numFrames < 1 || table.cycleSize < 2)
@@ -64,6 +64,8 @@ BandLimitedTable makeBandLimited (const WavetableTable& table)
 
     for (int f = 0; f < table.numFrames; ++f)
     {
+        if (stop && stop())
+            return {};
         auto spectrum = harmonicsOf (table.frame (f), n, most + 1);
         if (2 * most == n)
             spectrum[static_cast<size_t> (most)] *= 0.5; // the frame's own half-rate harmonic, which has no mirror image
@@ -74,6 +76,15 @@ BandLimitedTable makeBandLimited (const WavetableTable& table)
             level.table.samples.insert (level.table.samples.end(), period.begin(), period.end());
         }
     }
+    return result;
+}
+
+BandLimitedTable makeBandLimited (std::shared_ptr<const WavetableTable> table, const std::function<bool()>& stop)
+{
+    if (table == nullptr)
+        return {};
+    auto result = makeBandLimited (*table, stop);
+    result.source = std::move (table);
     return result;
 }
 

@@ -4,6 +4,8 @@
 #include "engine/dsp/ValueTypes.h"
 #include "engine/wavetable/WavetableTable.h"
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace vorzel
@@ -18,6 +20,10 @@ struct BandLimitedTable
 {
     static constexpr int maxHarmonics = 2048;
     static constexpr int oversampling = 8;
+    /** The highest a kept harmonic may reach, as a fraction of the sample rate: below 0.45, so that the last tenth
+        below half the rate stays free for the transition bands of the oversampled stages after the oscillators
+        (20 kHz at 44.1 kHz, 21.6 kHz at 48 kHz). */
+    static constexpr double highestFraction = 0.45;
 
     struct Level
     {
@@ -26,14 +32,20 @@ struct BandLimitedTable
     };
 
     std::vector<Level> levels; // harmonics falling
+    /** The table these are copies of (kept alive with them): the voices read them only while it is the slot's. */
+    std::shared_ptr<const WavetableTable> source;
 
     /** The level to read at a phase step of `increment` cycles per sample: the one with the most harmonics that all
-        stay below half the sample rate (harmonics * increment < 1/2); the fundamental alone when none does. */
+        stay below highestFraction of the sample rate (harmonics * increment < highestFraction); the fundamental alone
+        when none does. */
     int levelFor (double increment) const noexcept;
 };
 
 /** The band-limited copies of every frame of a table (no levels for a table without frames). */
-BandLimitedTable makeBandLimited (const WavetableTable& table);
+BandLimitedTable makeBandLimited (const WavetableTable& table, const std::function<bool()>& stop = {});
+/** The same, holding on to the table it was made from; asks `stop` between frames and gives no levels once it says
+    to stop. */
+BandLimitedTable makeBandLimited (std::shared_ptr<const WavetableTable> table, const std::function<bool()>& stop);
 
 /** One sample of a band-limited level's frame pair at cycle phase p (0 <= p < 1), read through V's gathers: between
     the cycle's samples by the 6-point Lagrange polynomial (the samples from two before the phase to three after it,

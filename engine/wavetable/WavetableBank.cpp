@@ -7,6 +7,7 @@ WavetableBank::WavetableBank() = default;
 
 WavetableBank::~WavetableBank()
 {
+    stopping.store (true);
     finishBackgroundWork();
 }
 
@@ -27,6 +28,7 @@ WavetableBank::AudioBlock::AudioBlock (WavetableBank& bank) noexcept : epoch (ba
 {
     epoch.enter();
     tables = { bank.slots[0].tableForAudio(), bank.slots[1].tableForAudio() };
+    copies = { bank.slots[0].bandLimitedForAudio (tables[0]), bank.slots[1].bandLimitedForAudio (tables[1]) };
 }
 
 WavetableBank::AudioBlock::~AudioBlock()
@@ -54,7 +56,34 @@ bool WavetableBank::publish (int slotIndex, std::uint64_t ticket, WavetableTable
         decoded.fileName = file.getFileNameWithoutExtension();
         decoded.filePath = file.getFullPathName();
     }
-    return s.publish (std::make_shared<const WavetableTable> (std::move (decoded)), ticket, epoch);
+    if (! s.publish (std::make_shared<const WavetableTable> (std::move (decoded)), ticket, epoch))
+        return false;
+    if (bandLimitedCopies.load())
+        makeBandLimitedCopiesInBackground (slotIndex);
+    return true;
+}
+
+void WavetableBank::setBandLimitedCopies (bool on)
+{
+    if (bandLimitedCopies.exchange (on) == on || ! on)
+        return;
+    makeBandLimitedCopiesInBackground (0);
+    makeBandLimitedCopiesInBackground (1);
+}
+
+void WavetableBank::makeBandLimitedCopiesInBackground (int slotIndex)
+{
+    runInBackground (
+        [this, slotIndex]
+        {
+            auto& s = slots[slotIndex == 1 ? 1u : 0u];
+            auto table = s.table();
+            if (table == nullptr || s.bandLimitedCopies() != nullptr)
+                return; // an empty slot, or copies already made of its table
+            auto copies = makeBandLimited (std::move (table), [this] { return stopping.load(); });
+            if (! copies.levels.empty())
+                s.publishBandLimited (std::make_shared<const BandLimitedTable> (std::move (copies)), epoch);
+        });
 }
 
 void WavetableBank::releaseRetired()

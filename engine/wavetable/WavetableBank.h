@@ -33,11 +33,14 @@ public:
 
         /** The slot's table, or nullptr while it is empty. */
         const WavetableTable* table (int slot) const noexcept { return tables[slot == 1 ? 1u : 0u]; }
+        /** The band-limited copies of the slot's table, or nullptr while none are made. */
+        const BandLimitedTable* bandLimited (int slot) const noexcept { return copies[slot == 1 ? 1u : 0u]; }
         bool anyLoaded() const noexcept { return tables[0] != nullptr || tables[1] != nullptr; }
 
     private:
         AudioReadEpoch& epoch;
         std::array<const WavetableTable*, 2> tables {};
+        std::array<const BandLimitedTable*, 2> copies {};
     };
 
     //==============================================================================
@@ -50,6 +53,10 @@ public:
     /** Publishes a decoded table into the slot under the file's name (or, for no file, under the names the table
         carries), unless a later request was made meanwhile. Returns true when it was published. */
     bool publish (int slot, std::uint64_t ticket, WavetableTable decoded, const juce::File& file);
+    /** Whether the slots keep band-limited copies of their tables: switched on, the copies of both tables are made on
+        the background thread, and of every table published from then on; switched off, no more are made (those made
+        stay until their table is replaced). Off at first. */
+    void setBandLimitedCopies (bool on);
     /** Frees the replaced tables the audio thread can no longer be reading. */
     void releaseRetired();
     /** Replaced tables not yet freed, both slots together. */
@@ -64,7 +71,11 @@ public:
     void finishBackgroundWork();
 
 private:
+    void makeBandLimitedCopiesInBackground (int slot);
+
     std::array<WavetableSlot, 2> slots;
+    std::atomic<bool> bandLimitedCopies { false };
+    std::atomic<bool> stopping { false }; // the bank is going: copies being made are abandoned
     AudioReadEpoch epoch;
     juce::CriticalSection poolLock;
     std::unique_ptr<juce::ThreadPool> pool; // last: its jobs finish before anything above goes

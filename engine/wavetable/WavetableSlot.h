@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/handover/Handover.h"
+#include "engine/wavetable/BandLimitedTable.h"
 #include "engine/wavetable/WavetableTable.h"
 
 #include <atomic>
@@ -37,15 +38,42 @@ public:
         return tables.publish (std::move (newTable), epoch, [this, ticket] { return latestRequest.load() == ticket; });
     }
 
-    /** Other threads: frees the retired tables the audio thread can no longer be reading. */
-    void releaseRetired (const AudioReadEpoch& epoch) { tables.releaseRetired (epoch); }
+    /** Audio thread: the band-limited copies of `table` (the one this block plays), or nullptr while none of it are
+        made. Call between the epoch's enter() and leave(). */
+    const BandLimitedTable* bandLimitedForAudio (const WavetableTable* table) const noexcept
+    {
+        const auto* copies = bandLimited.forAudio();
+        return copies != nullptr && table != nullptr && copies->source.get() == table ? copies : nullptr;
+    }
 
-    /** Tables retired but not yet freed (for tests and the benchmark). */
-    size_t retiredCount() const { return tables.retiredCount(); }
+    /** Other threads: the band-limited copies of the current table, or nullptr while none are made. */
+    std::shared_ptr<const BandLimitedTable> bandLimitedCopies() const
+    {
+        auto copies = bandLimited.currentCopy();
+        return copies != nullptr && copies->source == table() ? copies : nullptr;
+    }
+
+    /** Other threads: puts band-limited copies in place unless their table is no longer the slot's (then false). */
+    bool publishBandLimited (std::shared_ptr<const BandLimitedTable> copies, const AudioReadEpoch& epoch)
+    {
+        auto source = copies != nullptr ? copies->source : nullptr;
+        return bandLimited.publish (std::move (copies), epoch, [this, &source] { return source == table(); });
+    }
+
+    /** Other threads: frees the retired tables the audio thread can no longer be reading. */
+    void releaseRetired (const AudioReadEpoch& epoch)
+    {
+        tables.releaseRetired (epoch);
+        bandLimited.releaseRetired (epoch);
+    }
+
+    /** Tables and copies retired but not yet freed (for tests and the benchmark). */
+    size_t retiredCount() const { return tables.retiredCount() + bandLimited.retiredCount(); }
 
 private:
     std::atomic<std::uint64_t> latestRequest { 0 };
     Handover<std::shared_ptr<const WavetableTable>> tables;
+    Handover<std::shared_ptr<const BandLimitedTable>> bandLimited;
 };
 
 } // namespace vorzel

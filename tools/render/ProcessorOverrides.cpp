@@ -38,6 +38,8 @@ juce::String applyPlayOverrides (TesselAudioProcessor& processor, const RenderOp
         settings.sustainPedal = true;
     if (options.pitchBendRange.has_value())
         settings.pitchBendRange = *options.pitchBendRange;
+    if (options.bandLimited)
+        settings.bandLimited = true;
 
     if (options.tuningPath.isNotEmpty())
     {
@@ -50,6 +52,7 @@ juce::String applyPlayOverrides (TesselAudioProcessor& processor, const RenderOp
     }
 
     processor.setPlaySettings (settings);
+    processor.finishBackgroundWork(); // an offline render starts with the band-limited copies made
     return {};
 }
 

@@ -13,7 +13,8 @@ juce::String applyParameterOverride (TesselAudioProcessor& processor, const Para
 /** Loads the wavetable file into the slot (0 = A, 1 = B). Returns a one-line error, empty on success. */
 juce::String applyWavetableOverride (TesselAudioProcessor& processor, const WavetableOverride& wavetable, int slot);
 
-/** Applies --sustain-pedal, --pitch-bend-range and --tuning (with --keyboard-map) over the preset's play settings.
+/** Applies --sustain-pedal, --pitch-bend-range, --band-limited and --tuning (with --keyboard-map) over the preset's
+    play settings, and waits until the band-limited copies they ask for are made.
     Returns a one-line error (a tuning file that is missing or not read), empty on success; on error nothing
     changed. */
 juce::String applyPlayOverrides (TesselAudioProcessor& processor, const RenderOptions& options);

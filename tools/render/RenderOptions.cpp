@@ -195,6 +195,13 @@ ParsedCommandLine parseRenderCommandLine (const juce::StringArray& arguments)
         }
         if (argument.startsWith ("--sustain-pedal="))
             return reject ("--sustain-pedal takes no value");
+        if (argument == "--band-limited")
+        {
+            options.bandLimited = true;
+            continue;
+        }
+        if (argument.startsWith ("--band-limited="))
+            return reject ("--band-limited takes no value");
 
         // Both "--name value" and "--name=value" are understood.
         const bool inlineValue = argument.startsWith ("--") && argument.containsChar ('=');
@@ -276,6 +283,8 @@ juce::String renderUsage()
                       "                       notes released while it is down until it goes up\n"
                       "  --pitch-bend-range N semitones a full pitch bend moves every note, 0 to {bendRange}\n"
                       "                       (0 ignores pitch bend)\n"
+                      "  --band-limited       play the tables' band-limited copies, chosen by each note's pitch,\n"
+                      "                       so that no harmonic passes half the sample rate\n"
                       "  --tuning FILE.scl    tune the keys to a Scala scale; without --keyboard-map, middle C\n"
                       "                       (note 60) stays 261.626 Hz and the scale repeats from it\n"
                       "  --keyboard-map FILE  a Scala keyboard mapping (.kbm) for --tuning: which key plays which\n"

@@ -44,6 +44,7 @@ struct RenderOptions
 
     // Play settings that replace the preset's: given options only, the rest stay as the preset has them.
     bool sustainPedal = false;         // --sustain-pedal: on
+    bool bandLimited = false;          // --band-limited: on
     std::optional<int> pitchBendRange; // --pitch-bend-range N
     juce::String tuningPath;           // --tuning FILE.scl
     juce::String keyboardMapPath;      // --keyboard-map FILE.kbm (with --tuning only)
