@@ -32,6 +32,11 @@ juce::PopupMenu PlayMenu::createMenu()
     sustain.action = [this, on = ! settings.sustainPedal] { processor.setSustainPedal (on); };
     menu.addItem (std::move (sustain));
 
+    juce::PopupMenu::Item bandLimited (bandLimitedText);
+    bandLimited.setTicked (settings.bandLimited);
+    bandLimited.action = [this, on = ! settings.bandLimited] { processor.setBandLimited (on); };
+    menu.addItem (std::move (bandLimited));
+
     juce::PopupMenu bend;
     for (int semitones = 0; semitones <= PlaySettings::maxPitchBendRange; ++semitones)
     {

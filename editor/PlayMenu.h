@@ -47,6 +47,7 @@ public:
 
     static constexpr const char* menuName = "Play";
     static constexpr const char* sustainText = "Sustain pedal (controller 64)";
+    static constexpr const char* bandLimitedText = "Band-limited playback (clean high notes)";
     static constexpr const char* bendText = "Pitch bend range";
     static constexpr const char* tuningHeader = "Tuning";
     static constexpr const char* loadScaleText = "Load Scala scale (.scl)...";

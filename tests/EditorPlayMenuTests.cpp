@@ -74,14 +74,19 @@ TEST_F (PlayMenuFixture, TheMenuShowsAndChangesTheSoundsPlaySettings)
     EXPECT_FALSE (find (m, PlayMenu::removeMapText)->isEnabled);
     EXPECT_TRUE (find (m, PlayMenu::standardText)->isTicked);
 
+    EXPECT_FALSE (find (m, PlayMenu::bandLimitedText)->isTicked);
+
     EXPECT_TRUE (choose (PlayMenu::sustainText));
     EXPECT_TRUE (choose ("2 semitones"));
+    EXPECT_TRUE (choose (PlayMenu::bandLimitedText));
     EXPECT_TRUE (processor.getPlaySettings().sustainPedal);
     EXPECT_EQ (processor.getPlaySettings().pitchBendRange, 2);
+    EXPECT_TRUE (processor.getPlaySettings().bandLimited);
 
     m = menu.createMenu();
     EXPECT_TRUE (find (m, PlayMenu::sustainText)->isTicked);
     EXPECT_TRUE (find (m, "2 semitones")->isTicked);
+    EXPECT_TRUE (find (m, PlayMenu::bandLimitedText)->isTicked);
     EXPECT_FALSE (find (m, "Off (bend ignored)")->isTicked);
     EXPECT_NE (find (m, "Pitch bend range: 2"), nullptr);
     EXPECT_NE (find (m, "24 semitones"), nullptr);
@@ -89,6 +94,7 @@ TEST_F (PlayMenuFixture, TheMenuShowsAndChangesTheSoundsPlaySettings)
 
     EXPECT_TRUE (choose (PlayMenu::sustainText)); // off again
     EXPECT_TRUE (choose ("Off (bend ignored)"));
+    EXPECT_TRUE (choose (PlayMenu::bandLimitedText));
     EXPECT_TRUE (processor.getPlaySettings().isDefault());
 }
 

@@ -41,6 +41,7 @@ PlaySettings allOn()
     s.sustainPedal = true;
     s.pitchBendRange = 7;
     s.tuning = tuningOf (nineteenSteps, "0\n0\n127\n62\n69\n432.5\n19\n");
+    s.bandLimited = true;
     return s;
 }
 
@@ -409,6 +410,8 @@ TEST_F (PlayFixture, HostilePlaySettingsAreRefusedAndChangeNothing)
         withPlay ("<Play pitchBendRange=\"2.5\"/>"),
         withPlay ("<Play pitchBendRange=\"nan\"/>"),
         withPlay ("<Play pitchBendRange=\"99999999999\"/>"),
+        withPlay ("<Play bandLimited=\"2\"/>"),
+        withPlay ("<Play bandLimited=\"true\"/>"),
         withPlay ("<Play/><Play/>"),
         withPlay ("<Play><Tuning scale=\"d&#10;1&#10;2/1\"/><Tuning scale=\"d&#10;1&#10;2/1\"/></Play>"),
         withPlay ("<Play><Other/></Play>"),

@@ -55,6 +55,11 @@ Measurement runScenario (const Scenario& scenario, const std::array<juce::File, 
 
     processor.setVoicePath (settings.path);
     processor.prepareToPlay (settings.sampleRate, settings.blockSize);
+    if (settings.bandLimited)
+    {
+        processor.setBandLimited (true);
+        processor.finishBackgroundWork(); // the copies, made before the clock starts
+    }
 
     result.samples = static_cast<juce::int64> (std::llround (settings.secondsPerScenario * settings.sampleRate));
     float peak = 0.0f;

@@ -15,6 +15,7 @@ struct BenchSettings
     double secondsPerScenario = 20.0;
     VoiceEngine::VoicePath path = VoiceEngine::VoicePath::lanes; // how the voices are rendered
     int cycleSize = 2048;                                        // the wavetables' cycle size
+    bool bandLimited = false;                                    // band-limited playback (its copies made first)
 };
 
 /** What one timed render of a scenario gave. */

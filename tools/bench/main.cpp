@@ -28,6 +28,7 @@ constexpr const char* usage = "Usage: vorzel-bench [--seconds S] [--repeats R] [
                               "  --seconds S   seconds of audio per run (default 20)\n"
                               "  --repeats R   runs per scenario; the median is shown (default 3)\n"
                               "  --only V-P    one scenario, e.g. 16-heavy or 1-default (for profiling)\n"
+                              "  --band-limited every scenario with band-limited playback (the copies made first)\n"
                               "  --set ID=V    also set parameter ID to V in every scenario, e.g. jumpProb=0 (what a\n"
                               "                setting costs); the ID is checked when the first scenario runs\n"
                               "  --paths       each scenario voice by voice and in lanes, in alternating runs, with the\n"
@@ -59,6 +60,7 @@ struct BenchOptions
     int repeats = 3;
     bool paths = false;                                           // voice by voice and in lanes, side by side
     bool sse2 = false;                                            // the lanes compiled for SSE2 whatever the processor
+    bool bandLimited = false;                                     // every scenario with band-limited playback
     juce::String only;                                            // "16-heavy": one scenario; empty: all
     std::vector<vorzel::render::ParameterOverride> extraSettings; // applied after each scenario's patch
 };
@@ -78,6 +80,10 @@ bool parseOptions (int argc, char** argv, BenchOptions& options)
         else if (argument == "--state")
         {
             options.state = true;
+        }
+        else if (argument == "--band-limited")
+        {
+            options.bandLimited = true;
         }
         else if (argument == "--paths")
         {
@@ -248,6 +254,7 @@ int main (int argc, char** argv)
     }
 
     BenchSettings settings { 48000.0, 512, options.seconds };
+    settings.bandLimited = options.bandLimited;
     settings.cycleSize = cycleSize;
     std::printf ("vorzel-bench: %.0f Hz, block %d, %g s of audio per run, median of %d runs, "
                  "wavetables 2 x %d frames x %d samples\n",
