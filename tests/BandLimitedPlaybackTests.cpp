@@ -2,6 +2,7 @@
 #include "TestHelpers.h"
 #include "engine/dsp/MathConstants.h"
 #include "engine/dsp/Spectrum.h"
+#include "engine/voice/OscillatorRead.h"
 #include "tools/measure/HarmonicEnergy.h"
 
 #include <gtest/gtest.h>
@@ -88,4 +89,49 @@ TEST (BandLimitedPlayback, EveryCIsCleanWhereTheExactSoundAliasesAndNoneIsDull)
             }
         }
     }
+}
+
+TEST (BandLimitedPlayback, AChangeOfCopyIsCrossfaded)
+{
+    // A voice whose pitch moves into another copy's range goes on from the copy it read (the first sample after the
+    // change is still that copy's alone) and reaches the new copy's own samples after copyCrossfadeSamples.
+    WavetableTable saw;
+    saw.numFrames = 1;
+    saw.cycleSize = 2048;
+    saw.samples = sawCycle (2048);
+    const auto copies = makeBandLimited (saw);
+    SlotView slot;
+    slot.table = &saw;
+    slot.loaded = true;
+    slot.bandLimited = &copies;
+    CrushTable crush;
+    Random15 random;
+    LowpassCascade filter;
+    RenderContext context { BlockSettings {}, slot, {}, {}, {}, crush, random, filter, nullptr };
+
+    const double low = 100.0 / 48000.0, high = 3000.0 / 48000.0;
+    ASSERT_NE (copies.levelFor (low), copies.levelFor (high));
+    const auto alone = [&] (double increment, double phase)
+    {
+        CopyChoice fresh;
+        return readBandLimitedOscillator (fresh, slot, context, increment, 0.0f, phase, phase).left;
+    };
+
+    CopyChoice choice;
+    double phase = 0.0;
+    for (int i = 0; i < 10; ++i, phase += low)
+        EXPECT_EQ (readBandLimitedOscillator (choice, slot, context, low, 0.0f, phase, phase).left, alone (low, phase));
+    EXPECT_EQ (readBandLimitedOscillator (choice, slot, context, high, 0.0f, phase, phase).left, alone (low, phase))
+        << "the change starts from the copy read before";
+    for (int i = 1; i < copyCrossfadeSamples; ++i)
+    {
+        phase += high;
+        const float mixed = readBandLimitedOscillator (choice, slot, context, high, 0.0f, phase, phase).left;
+        const float from = alone (low, phase), to = alone (high, phase);
+        EXPECT_LE (mixed, std::max (from, to) + 1e-6f);
+        EXPECT_GE (mixed, std::min (from, to) - 1e-6f);
+    }
+    phase += high;
+    EXPECT_EQ (readBandLimitedOscillator (choice, slot, context, high, 0.0f, phase, phase).left, alone (high, phase))
+        << "after the crossfade, the new copy alone";
 }

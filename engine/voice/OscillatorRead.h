@@ -100,7 +100,8 @@ inline StereoSample readBandLimitedOscillator (CopyChoice& choice, const SlotVie
     {
         const float g = static_cast<float> (choice.fade) / static_cast<float> (copyCrossfadeSamples);
         const auto before = read (choice.previous);
-        out = { out.left + (before.left - out.left) * g, out.right + (before.right - out.right) * g };
+        // the first sample of a change is exactly the copy read before
+        out = { before.left * g + out.left * (1.0f - g), before.right * g + out.right * (1.0f - g) };
         --choice.fade;
     }
     return out;
