@@ -2,8 +2,9 @@
 """vorzel-render's play settings as a player hears them: without options, pitch bend and the sustain pedal change no
 sample; --pitch-bend-range 2 moves a held C4 up a whole tone with a full bend; --sustain-pedal keeps a note released
 under the pedal sounding until the pedal goes up; a 19-step Scala scale puts the key above C4 63.16 cents higher,
-while a 12-step one plays exactly the untuned pitches; broken tuning files are refused in one line; and the settings
-travel in a saved preset."""
+while a 12-step one plays exactly the untuned pitches; --band-limited plays a saw's C7 at its pitch and level with
+far less between its harmonics; broken tuning files are refused in one line; and the settings travel in a saved
+preset."""
 
 import math
 import os
@@ -144,15 +145,62 @@ for options, expected in [
                   f"refused with exit 1 and one line naming the fault: {' '.join(map(str, options))} "
                   f"(got {result.returncode}: {result.stderr.strip()})")
 
+# --------------------------------------------------------------------------------------------- band-limited playback
+def between_harmonics_db(samples, f0):
+    """The energy a least-squares fit of the harmonics below half the rate leaves over, against the energy it fits."""
+    count = int(RATE / 2 / f0)
+    basis = [[1.0] * len(samples)]
+    for h in range(1, count + 1):
+        w = 2 * math.pi * h * f0 / RATE
+        basis.append([math.cos(w * n) for n in range(len(samples))])
+        basis.append([math.sin(w * n) for n in range(len(samples))])
+    size = len(basis)
+    normal = [[sum(a * b for a, b in zip(basis[i], basis[j])) for j in range(size)] for i in range(size)]
+    right = [sum(a * b for a, b in zip(basis[i], samples)) for i in range(size)]
+    for col in range(size):  # Gaussian elimination with partial pivoting
+        pivot = max(range(col, size), key=lambda r: abs(normal[r][col]))
+        normal[col], normal[pivot], right[col], right[pivot] = normal[pivot], normal[col], right[pivot], right[col]
+        for r in range(col + 1, size):
+            factor = normal[r][col] / normal[col][col]
+            normal[r] = [x - factor * y for x, y in zip(normal[r], normal[col])]
+            right[r] -= factor * right[col]
+    coefficients = [0.0] * size
+    for r in reversed(range(size)):
+        coefficients[r] = (right[r] - sum(normal[r][c] * coefficients[c] for c in range(r + 1, size))) / normal[r][r]
+    fitted = [sum(coefficients[k] * basis[k][n] for k in range(size)) for n in range(len(samples))]
+    rest = sum((x - y) ** 2 for x, y in zip(samples, fitted))
+    return 10 * math.log10(rest / sum(y * y for y in fitted))
+
+
+saw = path("saw.wav")
+write_wav16(saw, [[1.0 - 2.0 * i / 2048 for i in range(2048)]])
+saw_preset = path("saw.vorsl")
+write_preset(saw_preset, saw, 2048, saw, 2048, {"attack": 0.005, "attack2": 0.005, "sustain": 1.0, "sustain2": 1.0})
+c7 = path("c7.mid")
+write_midi(c7, [[(0, tempo_event(500000))], [(96, b"\x90\x60\x64"), (960, b"\x80\x60\x40")]])
+results = {}
+for name, options in (("exact", ()), ("band-limited", ("--band-limited",))):
+    result = run(TOOL, "--preset", saw_preset, "--midi", c7, "--out", path(name + ".wav"), "--tail", 0.5, *options)
+    checks.expect(result.returncode == 0, f"{name} C7: exit 0 ({result.stderr.strip()})")
+    results[name] = window(FloatWav(path(name + ".wav")).data[0], 0.4, 0.5) if result.returncode == 0 else []
+if all(results.values()):
+    f0 = 440.0 * 2 ** (27 / 12)
+    exact_db, clean_db = (between_harmonics_db(results[k], f0) for k in ("exact", "band-limited"))
+    checks.expect(exact_db > -30.0 and clean_db < exact_db - 40.0,
+                  f"--band-limited: C7 of a saw leaves {clean_db:.1f} dB between its harmonics (exact {exact_db:.1f} dB)")
+    checks.expect(abs(pitch(results["band-limited"], 0.0, 0.1) - f0) < 1.0 and
+                  abs(20 * math.log10(rms(results["band-limited"], 0.0, 0.1) / rms(results["exact"], 0.0, 0.1))) < 1.0,
+                  "--band-limited: the same pitch and level")
+
 # --------------------------------------------------------------------------------------------- a saved preset
 saved = path("saved.vorsl")
 result = run(TOOL, "--preset", preset, "--save-preset", saved, "--sustain-pedal", "--pitch-bend-range", 2,
-             "--tuning", path("19-edo.scl"), "--keyboard-map", path("a432.kbm"))
+             "--band-limited", "--tuning", path("19-edo.scl"), "--keyboard-map", path("a432.kbm"))
 checks.expect(result.returncode == 0, f"--save-preset with play settings: exit 0 ({result.stderr.strip()})")
 text = open(saved, encoding="utf-8").read()
-checks.expect('<Play sustainPedal="1" pitchBendRange="2">' in text and "19 equal steps to the octave" in text,
+checks.expect('<Play sustainPedal="1" pitchBendRange="2" bandLimited="1">' in text and "19 equal steps to the octave" in text,
               "the saved preset holds the play settings and the scale's text")
-direct = render(with_controls, path("direct.wav"), "--sustain-pedal", "--pitch-bend-range", 2,
+direct = render(with_controls, path("direct.wav"), "--sustain-pedal", "--pitch-bend-range", 2, "--band-limited",
                 "--tuning", path("19-edo.scl"), "--keyboard-map", path("a432.kbm"))
 again = run(TOOL, "--preset", saved, "--midi", with_controls, "--out", path("from-saved.wav"), "--tail", 1.0)
 checks.expect(again.returncode == 0 and open(path("direct.wav"), "rb").read() == open(path("from-saved.wav"), "rb").read(),
