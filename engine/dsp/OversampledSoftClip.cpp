@@ -23,7 +23,7 @@ double besselI0 (double x) noexcept
 
 /** A window's history of n values kept twice over (2n floats): the newest n values lie contiguous, oldest first,
     ending at [at + n - 1]. */
-void push (std::vector<float>& history, size_t& at, float x) noexcept
+void push (std::vector<ChannelPair>& history, size_t& at, ChannelPair x) noexcept
 {
     const size_t n = history.size() / 2;
     history[at] = x;
@@ -31,7 +31,7 @@ void push (std::vector<float>& history, size_t& at, float x) noexcept
     at = at + 1 == n ? 0 : at + 1;
 }
 
-const float* newestLast (const std::vector<float>& history, size_t at) noexcept
+const ChannelPair* newestLast (const std::vector<ChannelPair>& history, size_t at) noexcept
 {
     return history.data() + at; // [0] oldest, [n - 1] newest
 }
@@ -54,84 +54,72 @@ HalfbandStage::HalfbandStage (int sideTaps)
     }
     for (auto& tap : taps)
         tap = static_cast<float> (tap * (0.25 / sum)); // the odd taps of both sides and the centre's 1/2 sum to 1
-    inputs.assign (4 * taps.size(), 0.0f);
-    seconds.assign (4 * taps.size(), 0.0f);
-    firsts.assign (2 * taps.size(), 0.0f);
+    inputs.assign (4 * taps.size(), ChannelPair {});
+    seconds.assign (4 * taps.size(), ChannelPair {});
+    firsts.assign (2 * taps.size(), ChannelPair {});
 }
 
 void HalfbandStage::reset() noexcept
 {
-    std::fill (inputs.begin(), inputs.end(), 0.0f);
-    std::fill (seconds.begin(), seconds.end(), 0.0f);
-    std::fill (firsts.begin(), firsts.end(), 0.0f);
+    std::fill (inputs.begin(), inputs.end(), ChannelPair {});
+    std::fill (seconds.begin(), seconds.end(), ChannelPair {});
+    std::fill (firsts.begin(), firsts.end(), ChannelPair {});
     inputAt = secondAt = firstAt = 0;
 }
 
-void HalfbandStage::upsample (float x, float& first, float& second) noexcept
+void HalfbandStage::upsample (ChannelPair x, ChannelPair& first, ChannelPair& second) noexcept
 {
     // x[p - 2K + 1] .. x[p]: first = 2 sum t_j (x[p - K + 1 + j] + x[p - K - j]), second = x[p + 1 - K].
     push (inputs, inputAt, x);
     const size_t k = taps.size();
-    const float* h = newestLast (inputs, inputAt); // h[2K - 1] is x[p]
-    float sum = 0.0f;
+    const ChannelPair* h = newestLast (inputs, inputAt); // h[2K - 1] is x[p]
+    ChannelPair sum {};
     for (size_t j = 0; j < k; ++j)
         sum += taps[j] * (h[k + j] + h[k - 1 - j]);
     first = 2.0f * sum;
     second = h[k];
 }
 
-float HalfbandStage::downsample (float first, float second) noexcept
+ChannelPair HalfbandStage::downsample (ChannelPair first, ChannelPair second) noexcept
 {
     // y[p] = 1/2 first[p + 1 - K] + sum t_j (second[p + 1 - K + j] + second[p - K - j]).
     push (seconds, secondAt, second);
     push (firsts, firstAt, first);
     const size_t k = taps.size();
-    const float* s = newestLast (seconds, secondAt); // s[2K - 1] is second[p]
-    const float* f = newestLast (firsts, firstAt);   // f[K - 1] is first[p]
-    float sum = 0.0f;
+    const ChannelPair* s = newestLast (seconds, secondAt); // s[2K - 1] is second[p]
+    const ChannelPair* f = newestLast (firsts, firstAt);   // f[K - 1] is first[p]
+    ChannelPair sum {};
     for (size_t j = 0; j < k; ++j)
         sum += taps[j] * (s[k + j] + s[k - 1 - j]);
     return 0.5f * f[0] + sum;
 }
 
-OversampledSoftClip::OversampledSoftClip() :
-    up1 { HalfbandStage (32), HalfbandStage (32) },
-    up2 { HalfbandStage (8), HalfbandStage (8) },
-    down2 { HalfbandStage (8), HalfbandStage (8) },
-    down1 { HalfbandStage (32), HalfbandStage (32) }
-{
-}
+OversampledSoftClip::OversampledSoftClip() = default;
 
 void OversampledSoftClip::reset() noexcept
 {
-    for (auto* stages : { &up1, &up2, &down2, &down1 })
-        for (auto& stage : *stages)
-            stage.reset();
+    for (auto* stage : { &up1, &up2, &down2, &down1 })
+        stage->reset();
 }
 
 int OversampledSoftClip::latency() const noexcept
 {
     // the 2x stages count at the base rate, the 4x ones at half of it
-    return up1[0].latency() + down1[0].latency() + (up2[0].latency() + down2[0].latency() + 1) / 2;
-}
-
-float OversampledSoftClip::channel (int ch, float x) noexcept
-{
-    const auto c = static_cast<size_t> (ch);
-    float a, b, q[4];
-    up1[c].upsample (x, a, b);
-    up2[c].upsample (a, q[0], q[1]);
-    up2[c].upsample (b, q[2], q[3]);
-    for (auto& v : q)
-        v = softClip (v);
-    const float d0 = down2[c].downsample (q[0], q[1]);
-    const float d1 = down2[c].downsample (q[2], q[3]);
-    return down1[c].downsample (d0, d1);
+    return up1.latency() + down1.latency() + (up2.latency() + down2.latency() + 1) / 2;
 }
 
 StereoSample OversampledSoftClip::process (StereoSample in) noexcept
 {
-    return { channel (0, in.left), channel (1, in.right) };
+    ChannelPair a, b, q[4];
+    up1.upsample (ChannelPair { in.left, in.right }, a, b);
+    up2.upsample (a, q[0], q[1]);
+    up2.upsample (b, q[2], q[3]);
+    for (auto& v : q)
+        v = ChannelPair { softClip (v[0]), softClip (v[1]) };
+    const ChannelPair d0 = down2.downsample (q[0], q[1]);
+    const ChannelPair d1 = down2.downsample (q[2], q[3]);
+    const ChannelPair out = down1.downsample (d0, d1);
+    return { out[0], out[1] };
 }
 
 } // namespace vorzel
