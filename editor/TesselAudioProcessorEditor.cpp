@@ -135,18 +135,18 @@ void TesselAudioProcessorEditor::setUpToggles()
     for (size_t i = 0; i < toggleButtons.size(); ++i)
     {
         auto& button = toggleButtons[i];
-        const auto& spec = layout::toggles[i];
-        button.setName (spec.text);
-        button.setButtonText (spec.text);
+        const auto& toggle = layout::toggles[i];
+        button.setName (toggle.text);
+        button.setButtonText (toggle.text);
         button.setLookAndFeel (&editorLookAndFeel);
         button.setClickingTogglesState (true);
         button.setToggleState (false, juce::dontSendNotification);
 
         auto& attachment = toggleAttachments[i];
-        if (auto* parameter = audioProcessor.parameterState().getParameter (spec.parameterId))
+        if (auto* parameter = audioProcessor.parameterState().getParameter (toggle.parameterId))
         {
             button.setTitle (parameter->getName (64)); // "Frame Interpolation" says more than "INTERP"
-            button.setDescription (spec.text);
+            button.setDescription (toggle.text);
             // Called on the message thread whenever the parameter moves, whoever moved it.
             attachment = std::make_unique<juce::ParameterAttachment> (
                 *parameter, [&button] (float value) { button.setToggleState (value > 0.5f, juce::dontSendNotification); });

@@ -1,7 +1,7 @@
 // Band-limited playback through the processor: the sound a user hears when the sound chooses it.
 #include "TestHelpers.h"
 #include "engine/dsp/MathConstants.h"
-#include "engine/dsp/Spectrum.h"
+#include "engine/dsp/FourierTransform.h"
 #include "engine/voice/OscillatorRead.h"
 #include "tools/measure/HarmonicEnergy.h"
 

@@ -1,4 +1,4 @@
-#include "engine/dsp/Spectrum.h"
+#include "engine/dsp/FourierTransform.h"
 #include "engine/wavetable/BandLimitedTable.h"
 #include "tools/measure/HarmonicEnergy.h"
 

@@ -82,26 +82,26 @@ TEST (FactoryLibrary, WritesEveryTableAndPresetQuickly)
 
 TEST (FactoryLibrary, TablesLoadAsWholeFramesOf2048WithTheirCycleTag)
 {
-    for (const auto& spec : factory::wavetables())
+    for (const auto& wavetable : factory::wavetables())
     {
-        const auto file = library().temp.folder.getChildFile ("Wavetables").getChildFile (juce::String (spec.name) + ".wav");
-        EXPECT_EQ (vorzel::cycletag::readCycleSize (file), 2048) << spec.name;
+        const auto file = library().temp.folder.getChildFile ("Wavetables").getChildFile (juce::String (wavetable.name) + ".wav");
+        EXPECT_EQ (vorzel::cycletag::readCycleSize (file), 2048) << wavetable.name;
 
         TesselAudioProcessor p;
-        ASSERT_TRUE (p.loadWavetable (file, 2048, 0)) << spec.name;
-        EXPECT_EQ (p.getSlotCycleSize (0), 2048) << spec.name;
-        EXPECT_EQ (p.getSlotNumFrames (0), spec.numFrames) << spec.name;
-        EXPECT_GE (spec.numFrames, 16) << spec.name;
+        ASSERT_TRUE (p.loadWavetable (file, 2048, 0)) << wavetable.name;
+        EXPECT_EQ (p.getSlotCycleSize (0), 2048) << wavetable.name;
+        EXPECT_EQ (p.getSlotNumFrames (0), wavetable.numFrames) << wavetable.name;
+        EXPECT_GE (wavetable.numFrames, 16) << wavetable.name;
     }
 }
 
 TEST (FactoryLibrary, FramesAreSeamlessNormalisedAndFreeOfOffset)
 {
-    for (const auto& spec : factory::wavetables())
+    for (const auto& wavetable : factory::wavetables())
     {
-        const auto samples = factory::renderWavetable (spec);
-        ASSERT_EQ (samples.size(), static_cast<size_t> (spec.numFrames) * factory::frameSize) << spec.name;
-        for (int f = 0; f < spec.numFrames; ++f)
+        const auto samples = factory::renderWavetable (wavetable);
+        ASSERT_EQ (samples.size(), static_cast<size_t> (wavetable.numFrames) * factory::frameSize) << wavetable.name;
+        for (int f = 0; f < wavetable.numFrames; ++f)
         {
             const float* frame = samples.data() + static_cast<size_t> (f) * factory::frameSize;
             float peak = 0.0f, largestStep = 0.0f;
@@ -115,9 +115,9 @@ TEST (FactoryLibrary, FramesAreSeamlessNormalisedAndFreeOfOffset)
             }
             // From the last sample back to the first is a step like any other inside the frame: no click at the loop.
             const float wrapStep = std::abs (frame[0] - frame[factory::frameSize - 1]);
-            EXPECT_LE (wrapStep, 1.25f * largestStep + 1e-4f) << spec.name << " frame " << f;
-            EXPECT_NEAR (peak, factory::framePeak, 1e-4f) << spec.name << " frame " << f;
-            EXPECT_LT (std::abs (sum / factory::frameSize), 1e-3) << spec.name << " frame " << f;
+            EXPECT_LE (wrapStep, 1.25f * largestStep + 1e-4f) << wavetable.name << " frame " << f;
+            EXPECT_NEAR (peak, factory::framePeak, 1e-4f) << wavetable.name << " frame " << f;
+            EXPECT_LT (std::abs (sum / factory::frameSize), 1e-3) << wavetable.name << " frame " << f;
         }
     }
 }
@@ -126,24 +126,24 @@ TEST (FactoryLibrary, TablesHaveClearlyDifferentCharacters)
 {
     // Compared by the spectral shapes of their first, middle and last frames: no two tables alike, and every table
     // changes along its frames.
-    const auto& specs = factory::wavetables();
+    const auto& wavetables = factory::wavetables();
     std::vector<std::vector<std::vector<double>>> shapes;
-    for (const auto& spec : specs)
+    for (const auto& wavetable : wavetables)
     {
-        const auto samples = factory::renderWavetable (spec);
+        const auto samples = factory::renderWavetable (wavetable);
         std::vector<std::vector<double>> three;
-        for (const int f : { 0, spec.numFrames / 2, spec.numFrames - 1 })
+        for (const int f : { 0, wavetable.numFrames / 2, wavetable.numFrames - 1 })
             three.push_back (spectralShape (samples.data() + static_cast<size_t> (f) * factory::frameSize));
-        EXPECT_GT (shapeDistance (three.front(), three.back()), 0.2) << specs[shapes.size()].name << " hardly changes";
+        EXPECT_GT (shapeDistance (three.front(), three.back()), 0.2) << wavetables[shapes.size()].name << " hardly changes";
         shapes.push_back (std::move (three));
     }
-    for (size_t a = 0; a < specs.size(); ++a)
-        for (size_t b = a + 1; b < specs.size(); ++b)
+    for (size_t a = 0; a < wavetables.size(); ++a)
+        for (size_t b = a + 1; b < wavetables.size(); ++b)
         {
             double distance = 0.0;
             for (size_t i = 0; i < 3; ++i)
                 distance += shapeDistance (shapes[a][i], shapes[b][i]);
-            EXPECT_GT (distance / 3.0, 0.25) << specs[a].name << " and " << specs[b].name << " are too alike";
+            EXPECT_GT (distance / 3.0, 0.25) << wavetables[a].name << " and " << wavetables[b].name << " are too alike";
         }
 }
 
@@ -151,8 +151,8 @@ TEST (FactoryLibrary, PresetsComeInCategoriesWithUniqueNamesAndKnownTables)
 {
     std::map<std::string, int> perCategory;
     std::set<std::string> names, tables;
-    for (const auto& spec : factory::wavetables())
-        tables.insert (spec.name);
+    for (const auto& wavetable : factory::wavetables())
+        tables.insert (wavetable.name);
     for (const auto& preset : factory::presets())
     {
         ++perCategory[preset.category];
@@ -169,32 +169,34 @@ TEST (FactoryLibrary, PresetsComeInCategoriesWithUniqueNamesAndKnownTables)
 
 TEST (FactoryLibrary, EveryPresetLoadsBothTablesAndItsOwnSettings)
 {
-    for (const auto& spec : factory::presets())
+    for (const auto& preset : factory::presets())
     {
         const auto file = library()
                               .temp.folder.getChildFile ("Presets")
-                              .getChildFile (spec.category)
-                              .getChildFile (juce::String (spec.name) + ".vorsl");
+                              .getChildFile (preset.category)
+                              .getChildFile (juce::String (preset.name) + ".vorsl");
         TesselAudioProcessor p;
-        ASSERT_TRUE (p.loadPresetFile (file)) << spec.name;
-        EXPECT_EQ (p.getSlotFileName (0), spec.tableA) << spec.name;
-        EXPECT_EQ (p.getSlotFileName (1), spec.tableB) << spec.name;
-        EXPECT_EQ (p.getSlotCycleSize (0), 2048) << spec.name;
-        for (const auto& setting : spec.settings)
+        ASSERT_TRUE (p.loadPresetFile (file)) << preset.name;
+        EXPECT_EQ (p.getSlotFileName (0), preset.tableA) << preset.name;
+        EXPECT_EQ (p.getSlotFileName (1), preset.tableB) << preset.name;
+        EXPECT_EQ (p.getSlotCycleSize (0), 2048) << preset.name;
+        for (const auto& setting : preset.settings)
         {
             auto* parameter = p.parameterState().getParameter (setting.parameterId);
-            ASSERT_NE (parameter, nullptr) << spec.name << ": " << setting.parameterId;
+            ASSERT_NE (parameter, nullptr) << preset.name << ": " << setting.parameterId;
             const float snapped = parameter->convertFrom0to1 (parameter->convertTo0to1 (setting.value));
             EXPECT_NEAR (p.parameterState().getRawParameterValue (setting.parameterId)->load(), snapped, 1e-4f)
-                << spec.name << ": " << setting.parameterId;
+                << preset.name << ": " << setting.parameterId;
         }
         for (const int k : { 0, 15, vorzel::numCurvePoints - 1 })
         {
             const float x = static_cast<float> (k) / static_cast<float> (vorzel::numCurvePoints - 1);
-            EXPECT_NEAR (p.curvePoints (false)[static_cast<size_t> (k)].load(), juce::jlimit (0.0f, 1.0f, spec.curveA (x)), 1e-3f)
-                << spec.name;
-            EXPECT_NEAR (p.curvePoints (true)[static_cast<size_t> (k)].load(), juce::jlimit (0.0f, 1.0f, spec.curveB (x)), 1e-3f)
-                << spec.name;
+            EXPECT_NEAR (p.curvePoints (false)[static_cast<size_t> (k)].load(), juce::jlimit (0.0f, 1.0f, preset.curveA (x)),
+                         1e-3f)
+                << preset.name;
+            EXPECT_NEAR (p.curvePoints (true)[static_cast<size_t> (k)].load(), juce::jlimit (0.0f, 1.0f, preset.curveB (x)),
+                         1e-3f)
+                << preset.name;
         }
     }
 }

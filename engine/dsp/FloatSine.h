@@ -54,11 +54,6 @@ template <typename D, typename M> VORZEL_ALWAYS_INLINE D polynomialSine (D x, M 
     const D value = maskAs<MD> ((k & 1) != 0) ? cosineKernel (z) : sineKernel (r, z);
     return maskAs<MD> ((k & 2) != 0) ? -value : value;
 }
-
-inline double polynomialSine (double x) noexcept
-{
-    return polynomialSine (x, true);
-}
 } // namespace detail
 
 /** static_cast<float> (std::sin (x)), bit for bit, for a fraction of the library's time.

@@ -102,12 +102,6 @@ void OversampledSoftClip::reset() noexcept
         stage->reset();
 }
 
-int OversampledSoftClip::latency() const noexcept
-{
-    // the 2x stages count at the base rate, the 4x ones at half of it
-    return up1.latency() + down1.latency() + (up2.latency() + down2.latency() + 1) / 2;
-}
-
 StereoSample OversampledSoftClip::process (StereoSample in) noexcept
 {
     ChannelPair a, b, q[4];

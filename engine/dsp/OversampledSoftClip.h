@@ -23,9 +23,6 @@ public:
     ChannelPair downsample (ChannelPair first, ChannelPair second) noexcept;
     void reset() noexcept;
 
-    /** The delay one direction adds, in samples of the lower rate. */
-    int latency() const noexcept { return static_cast<int> (taps.size()) - 1; }
-
 private:
     std::vector<float> taps;          // the odd taps of one side, nearest the centre first
     std::vector<ChannelPair> inputs;  // upsample's last 2K inputs, the newest last (kept twice over: no wrap in the sums)
@@ -36,7 +33,7 @@ private:
 
 /** The voice bus's soft clip worked out at four times the sample rate, so that the harmonics its curve adds above
     half the rate are filtered away instead of folding back: for band-limited playback, whose oscillators add none.
-    Left and right each pass two half-band stages up and two down; the output is late by latency() samples. */
+    Left and right each pass two half-band stages up and two down; the output is about 70 samples late. */
 class OversampledSoftClip
 {
 public:
@@ -44,7 +41,6 @@ public:
 
     StereoSample process (StereoSample in) noexcept;
     void reset() noexcept;
-    int latency() const noexcept;
 
 private:
     HalfbandStage up1 { 32 }, up2 { 8 }, down2 { 8 }, down1 { 32 };

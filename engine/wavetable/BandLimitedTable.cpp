@@ -1,6 +1,6 @@
 #include "engine/wavetable/BandLimitedTable.h"
 
-#include "engine/dsp/Spectrum.h"
+#include "engine/dsp/FourierTransform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,8 +56,6 @@ BandLimitedTable makeBandLimited (const WavetableTable& table, const std::functi
         level.harmonics = count;
         level.table.numFrames = table.numFrames;
         level.table.cycleSize = levelCycleSize (count);
-        level.table.fileName = table.fileName;
-        level.table.filePath = table.filePath;
         level.table.samples.reserve (static_cast<size_t> (table.numFrames) * static_cast<size_t> (level.table.cycleSize));
         result.levels.push_back (std::move (level));
     }

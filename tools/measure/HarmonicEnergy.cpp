@@ -1,7 +1,7 @@
 #include "tools/measure/HarmonicEnergy.h"
 
 #include "engine/dsp/MathConstants.h"
-#include "engine/dsp/Spectrum.h"
+#include "engine/dsp/FourierTransform.h"
 
 #include <cmath>
 #include <complex>
